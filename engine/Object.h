@@ -1,0 +1,132 @@
+#ifndef OV_OBJECT_H
+#define OV_OBJECT_H
+
+#include <string>
+
+#include "Box.h"
+#include "Event.h"
+#include "Path.h"
+#include "Vector.h"
+
+namespace ov {
+
+enum Solidness : int {
+  HARD,      // Blocks other HARD objects.
+  SOFT,      // Collides but blocks only movers with no_soft set.
+  SPECTRAL,  // Never collides.
+};
+
+// Index of each attribute's modified flag.
+enum ObjectAttribute : int {
+  ID,
+  ACTIVE,
+  VISIBLE,
+  EVENTS,
+  BOX,
+  POSITION,
+  TYPE,
+  ANIMATION,
+  ALTITUDE,
+  SOLIDNESS,
+  NO_SOFT,
+  SPEED,
+  DIRECTION,
+  ACCELERATION,
+  SHAPE,
+  PATH,
+  FOLLOW_PATH,
+  AVOID_COLLISIONS,
+};
+const int ATTRIBUTE_COUNT = 18;
+
+const int MAX_ALTITUDE = 4;
+const int MAX_OBJ_EVENTS = 100;
+
+// The base of everything in the world. Construction puts an object into the
+// world; only the world manager destroys it (see WorldManager::markForDelete).
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+
+  virtual int setPosition(Vector new_position);
+  virtual int eventHandler(const Event *p_event);
+  virtual int draw();
+  virtual bool isModified() const;
+  virtual bool isModified(ObjectAttribute attribute) const;
+
+  int getId() const;
+  void setId(int new_id);
+  std::string getType() const;
+  void setType(std::string new_type);
+  bool isActive() const;
+  int setActive(bool active = true);
+  bool isVisible() const;
+  int setVisible(bool visible = true);
+  Box getBox() const;  // Relative to the position.
+  void setBox(Box new_box);
+  Vector getPosition() const;
+  Vector getDirection() const;
+  void setDirection(Vector new_direction);
+  float getSpeed() const;
+  void setSpeed(float new_speed);
+  Vector getVelocity() const;
+  void setVelocity(Vector new_velocity);
+  Vector getAcceleration() const;
+  void setAcceleration(Vector new_acceleration);
+  int getAltitude() const;
+  int setAltitude(int new_altitude);
+  Solidness getSolidness() const;
+  int setSolidness(Solidness new_solid);
+  bool isSolid() const;
+  bool getNoSoft() const;
+  void setNoSoft(bool new_no_soft = true);
+  Path getPath() const;
+  void setPath(Path new_path);
+  bool getFollowPath() const;
+  void setFollowPath(bool new_follow_path = true);
+  bool getAvoidCollisions() const;
+  void setAvoidCollisions(bool new_avoid_collisions = true);
+
+  // Kinematics, driven by the world manager once per step.
+  Vector predictPosition() const;
+  void applyAcceleration();
+  void setDirectionTo(Vector target);
+  void moveAlongPath();
+
+  int registerInterest(std::string event_type);
+  int unregisterInterest(std::string event_type);
+
+  std::string toString() const;
+
+ protected:
+  void setModified(ObjectAttribute attribute, bool value = true);
+
+  int event_count;
+  std::string event_name[MAX_OBJ_EVENTS];
+
+ private:
+  Object(const Object &) = delete;
+  Object &operator=(const Object &) = delete;
+
+  int id;
+  std::string type;
+  bool active;
+  bool visible;
+  Box box;
+  Vector position;
+  Vector direction;
+  float speed;
+  Vector acceleration;
+  int altitude;
+  Solidness solidness;
+  bool no_soft;
+  bool modified[ATTRIBUTE_COUNT];
+  Path path;
+  bool follow_path;
+  bool avoid_collisions;
+};
+
+}  // namespace ov
+
+#endif

@@ -1,0 +1,48 @@
+#ifndef OV_UTILITY_H
+#define OV_UTILITY_H
+
+// The engine's free functions: geometry tests, text helpers and the helpers
+// that place objects in the world and the view.
+
+#include <string>
+
+#include "Box.h"
+#include "Circle.h"
+#include "Line.h"
+#include "Vector.h"
+
+namespace ov {
+
+class Object;
+
+// Geometry. Every range is closed: edges belong to their boxes.
+bool valueInRange(float value, float min, float max);
+bool boxContainsPosition(Box box, Vector position);
+bool boxContainsBox(Box outer, Box inner);
+bool boxIntersectsBox(Box a, Box b);
+bool lineIntersectsLine(Line line1, Line line2);
+bool lineIntersectsBox(Line line, Box box);
+bool circleIntersectsBox(Circle circle, Box box);  // Only the box's corners count.
+float distance(Vector a, Vector b);
+
+// Objects in the world.
+Box getWorldBox(const Object *p_o);
+Box getWorldBox(const Object *p_o, Vector where);
+float distance(const Object *p_o1, const Object *p_o2);  // -1 when either is missing.
+Vector getNormal(const Object *p_o, const Object *p_other);
+
+// World and view coordinates.
+Vector worldToView(Vector world_pos);
+Vector viewToWorld(Vector view_pos);
+
+// Text helpers. match() keeps one parse between calls: call it with the text and
+// an empty key to parse, then with an empty text and each key to look up.
+std::string match(std::string text, std::string key);
+std::string toString(int i);
+std::string toString(float f);
+std::string toString(bool b);
+std::string toString(char c);
+
+}  // namespace ov
+
+#endif

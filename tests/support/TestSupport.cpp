@@ -1,0 +1,108 @@
+#include "TestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "Config.h"
+#include "LogManager.h"
+
+namespace ovtest {
+
+namespace {
+
+std::vector<std::string> readLines(const std::string &file_name) {
+  std::vector<std::string> lines;
+  std::ifstream file(file_name);
+  std::string line;
+  while (std::getline(file, line))
+    lines.push_back(line);
+  return lines;
+}
+
+// "hh:mm:ss " then the step count in at least four columns and a blank.
+std::string stripPrefixes(const std::string &line) {
+  if (line.size() < 14 || line[2] != ':' || line[5] != ':')
+    return line;
+  size_t pos = 9;
+  while (pos < line.size() && line[pos] == ' ')
+    pos++;
+  while (pos < line.size() && (isdigit((unsigned char)line[pos]) || line[pos] == '-'))
+    pos++;
+  return pos < line.size() ? line.substr(pos + 1) : "";
+}
+
+}  // namespace
+
+std::string writeTempFile(const std::string &text, const std::string &suffix) {
+  std::string pattern = "/tmp/orvane-test-XXXXXX" + suffix;
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemps(name.data(), (int)suffix.size());
+  if (fd < 0)
+    return "";
+  close(fd);
+  std::ofstream file(name.data(), std::ios::binary);
+  file << text;
+  return name.data();
+}
+
+LogCapture::LogCapture(bool start_log_manager) {
+  file_name = writeTempFile("", ".log");
+  setenv("ORVANE_LOG", file_name.c_str(), 1);
+  ov::LogManager &log = ov::LogManager::getInstance();
+  if (start_log_manager && !log.isStarted())
+    log.startUp();
+}
+
+LogCapture::~LogCapture() { std::remove(file_name.c_str()); }
+
+std::vector<std::string> LogCapture::rawLines() const {
+  std::fflush(nullptr);
+  return readLines(file_name);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+  std::vector<std::string> messages;
+  for (const std::string &line : rawLines())
+    messages.push_back(stripPrefixes(line));
+  return messages;
+}
+
+bool LogCapture::contains(const std::string &text) const { return count(text) > 0; }
+
+int LogCapture::count(const std::string &text) const {
+  int n = 0;
+  for (const std::string &line : lines())
+    if (line.find(text) != std::string::npos)
+      n++;
+  return n;
+}
+
+std::string LogCapture::path() const { return file_name; }
+
+void setConfig(const std::string &items) { ov::Config::getInstance().loadConfig(items); }
+
+FakeTime::FakeTime(std::int64_t start_us) : now_us(start_us), overshoot_ms(0) {
+  ov::platform::setTimeSource(this);
+}
+
+FakeTime::~FakeTime() { ov::platform::setTimeSource(nullptr); }
+
+std::int64_t FakeTime::nowMicroseconds() { return now_us; }
+
+void FakeTime::sleepMilliseconds(int ms) {
+  sleep_requests.push_back(ms);
+  if (ms > 0)
+    now_us += (std::int64_t)(ms + overshoot_ms) * 1000;
+}
+
+void FakeTime::advanceMilliseconds(int ms) { now_us += (std::int64_t)ms * 1000; }
+
+void FakeTime::setOvershootMilliseconds(int ms) { overshoot_ms = ms; }
+
+const std::vector<int> &FakeTime::sleeps() const { return sleep_requests; }
+
+}  // namespace ovtest

@@ -1,0 +1,66 @@
+#ifndef OV_TEST_SUPPORT_H
+#define OV_TEST_SUPPORT_H
+
+// Helpers shared by every suite: capture the log file, set the configuration,
+// and drive time deterministically.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace ovtest {
+
+// Points ORVANE_LOG at a fresh temporary file and, unless told not to (the
+// game manager starts the log itself), starts the log manager. lines() flushes
+// first, so it sees everything written so far.
+class LogCapture {
+ public:
+  explicit LogCapture(bool start_log_manager = true);
+  ~LogCapture();
+
+  // The lines written so far, without the time and step-count prefixes.
+  std::vector<std::string> lines() const;
+  // The lines exactly as they stand in the file.
+  std::vector<std::string> rawLines() const;
+  // Whether some line's message contains the text.
+  bool contains(const std::string &text) const;
+  // How many lines' messages contain the text.
+  int count(const std::string &text) const;
+  std::string path() const;
+
+ private:
+  std::string file_name;
+};
+
+// Applies "key:value," items over the current configuration.
+void setConfig(const std::string &items);
+
+// Writes text to a fresh temporary file and returns its name.
+std::string writeTempFile(const std::string &text, const std::string &suffix = ".txt");
+
+// A clock that moves only when told to, or when the engine sleeps. Installed
+// for its lifetime.
+class FakeTime : public ov::platform::TimeSource {
+ public:
+  explicit FakeTime(std::int64_t start_us = 1000000000LL);
+  ~FakeTime() override;
+
+  std::int64_t nowMicroseconds() override;
+  void sleepMilliseconds(int ms) override;
+
+  void advanceMilliseconds(int ms);
+  // Every sleep request from now on overshoots by this much.
+  void setOvershootMilliseconds(int ms);
+  const std::vector<int> &sleeps() const;  // The requested sleeps, in ms.
+
+ private:
+  std::int64_t now_us;
+  int overshoot_ms;
+  std::vector<int> sleep_requests;
+};
+
+}  // namespace ovtest
+
+#endif
