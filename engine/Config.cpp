@@ -1,5 +1,8 @@
 #include "Config.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -17,6 +20,28 @@ const char *const COLOR_NAMES[] = {"black", "red", "green", "yellow",
                                    "blue",  "magenta", "cyan", "white"};
 
 const char *boolText(bool b) { return b ? "true" : "false"; }
+
+// The atoi rule (leading digits, 0 for text that is no number), but a number too
+// large for an int is held at the nearest end instead of being undefined.
+int toInt(const std::string &text) {
+  long value = std::strtol(text.c_str(), nullptr, 10);  // Saturates at LONG_MIN/LONG_MAX.
+  if (value > INT_MAX)
+    return INT_MAX;
+  if (value < INT_MIN)
+    return INT_MIN;
+  return (int)value;
+}
+
+// The atof rule, narrowed to float; a value beyond float's range becomes an
+// infinity of its sign rather than an undefined conversion.
+float toFloat(const std::string &text) {
+  double value = std::atof(text.c_str());
+  if (value > FLT_MAX)
+    return HUGE_VALF;
+  if (value < -FLT_MAX)
+    return -HUGE_VALF;
+  return (float)value;
+}
 
 }  // namespace
 
@@ -70,13 +95,17 @@ void Config::loadConfig(std::string new_config) {
   if (new_config.empty())
     new_config = readConfig();
   config = new_config;
+  // No text, no settings: looking keys up now would read whatever text match()
+  // parsed last, which need not be a configuration at all.
+  if (config.empty())
+    return;
   match(config, "");
 
   // Each lookup: an empty value (absent, or written empty) keeps the setting.
   auto readInt = [](const char *key, int &setting) {
     std::string value = match("", key);
     if (!value.empty())
-      setting = std::atoi(value.c_str());
+      setting = toInt(value);
   };
   auto readBool = [](const char *key, bool &setting) {
     std::string value = match("", key);
@@ -92,7 +121,7 @@ void Config::loadConfig(std::string new_config) {
   readInt("frame_time", frame_time);
   std::string value = match("", "font_scale");
   if (!value.empty())
-    font_scale = (float)std::atof(value.c_str());
+    font_scale = toFloat(value);
   readInt("window_horizontal_pixels", window_horizontal_pixels);
   readInt("window_vertical_pixels", window_vertical_pixels);
   readInt("window_horizontal_chars", window_horizontal_chars);

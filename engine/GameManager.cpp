@@ -1,11 +1,16 @@
 #include "GameManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "Clock.h"
 #include "Config.h"
+#include "DisplayManager.h"
 #include "EventStep.h"
+#include "InputManager.h"
 #include "LogManager.h"
+#include "NetworkManager.h"
+#include "ResourceManager.h"
 #include "WorldManager.h"
 #include "platform.h"
 
@@ -56,8 +61,9 @@ int GameManager::startUp() {
     return -1;
 
   WorldManager &world_manager = WorldManager::getInstance();
-  Box window_box(Vector(0, 0), (float)config.getWindowHorizontalChars(),
-                 (float)config.getWindowVerticalChars());
+  DisplayManager &display_manager = DisplayManager::getInstance();
+  Box window_box(Vector(0, 0), (float)display_manager.getHorizontalChars(),
+                 (float)display_manager.getVerticalChars());
   world_manager.setBoundary(window_box);
   world_manager.setView(window_box);
   world_manager.setViewSlack(Vector(1.0f / 3.0f, 1.0f / 3.0f));
@@ -73,14 +79,45 @@ int GameManager::startUp() {
   return 0;
 }
 
-// Starts the managers in order; the first failure stops start-up.
-int GameManager::startManagers() {
+namespace {
+
+// Starts one manager, writing its success line or its error line.
+bool startManager(Manager &manager, const char *error_line, const char *started_line) {
   LogManager &log = LogManager::getInstance();
-  if (WorldManager::getInstance().startUp() != 0) {
-    log.writeLog("Error starting world manager!");
-    return -1;
+  if (manager.startUp() != 0) {
+    log.writeLog("%s", error_line);
+    return false;
   }
-  log.writeLog(1, "World manager started.");
+  log.writeLog(1, "%s", started_line);
+  return true;
+}
+
+void stopManager(Manager &manager, const char *stopped_line) {
+  manager.shutDown();
+  LogManager::getInstance().writeLog(1, "%s", stopped_line);
+}
+
+}  // namespace
+
+// Starts the managers in order; the first failure stops start-up. The display
+// comes first: the input manager reads its window.
+int GameManager::startManagers() {
+  if (!startManager(DisplayManager::getInstance(), "Error starting display manager!",
+                    "Display manager started."))
+    return -1;
+  if (!startManager(InputManager::getInstance(), "Error starting input manager!",
+                    "Input manager started."))
+    return -1;
+  if (Config::getInstance().getNetworking() &&
+      !startManager(NetworkManager::getInstance(), "Error starting network manager!",
+                    "Network manager started."))
+    return -1;
+  if (!startManager(ResourceManager::getInstance(), "Error starting resource manager!",
+                    "Resource manager started."))
+    return -1;
+  if (!startManager(WorldManager::getInstance(), "Error starting world manager!",
+                    "World manager started."))
+    return -1;
   return 0;
 }
 
@@ -98,27 +135,32 @@ void GameManager::seedRandom() {
 void GameManager::run() {
   LogManager &log = LogManager::getInstance();
   WorldManager &world_manager = WorldManager::getInstance();
+  DisplayManager &display_manager = DisplayManager::getInstance();
   Clock game_clock;
-  int adjust_time = 0;
+  std::int64_t adjust_time = 0;  // 64-bit: a long frame in microseconds overflows an int.
   log.writeLog(1, "GameManager::run(): starting game loop");
 
   game_over = false;
   step_count = 0;
   while (!game_over) {
     game_clock.delta();
+    display_manager.swapBuffers();  // Shows the last iteration's picture.
+    InputManager::getInstance().getInput();
 
     EventStep step(step_count);
     onEvent(&step);
+    if (Config::getInstance().getNetworking())
+      pollNetwork(game_clock);
 
     world_manager.update();
     world_manager.draw();
 
-    int loop_time = (int)game_clock.split();
-    int sleep_time = frame_time * 1000 - loop_time - adjust_time;
+    std::int64_t loop_time = game_clock.split();
+    std::int64_t sleep_time = (std::int64_t)frame_time * 1000 - loop_time - adjust_time;
     if (sleep_time > 0) {
-      int before = (int)game_clock.split();
-      platform::sleepMilliseconds(sleep_time / 1000);
-      int after = (int)game_clock.split();
+      std::int64_t before = game_clock.split();
+      platform::sleepMilliseconds((int)(sleep_time / 1000));
+      std::int64_t after = game_clock.split();
       adjust_time = (after - before) - sleep_time;  // The sleep's overshoot.
       if (adjust_time < 0)
         adjust_time = 0;
@@ -126,12 +168,32 @@ void GameManager::run() {
       // The first iteration, and one late only because of the last oversleep, are not news.
       if (adjust_time == 0 && frame_time > 0 && step_count > 0)
         log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
-                     loop_time / 1000);
+                     (int)(loop_time / 1000));
       adjust_time = 0;
     }
     step_count++;
   }
   log.writeLog(1, "GameManager::run(): end of game loop");
+}
+
+// Takes one waiting client, then turns whole messages into events, pass after
+// pass, for at most a fifth of the frame; what is left waits for the next one.
+void GameManager::pollNetwork(const Clock &game_clock) {
+  NetworkManager &network_manager = NetworkManager::getInstance();
+  if (network_manager.isServer())
+    network_manager.accept();
+  int network_budget = (int)(0.2f * (float)frame_time * 1000.0f);
+  int deadline = (int)game_clock.split() + network_budget;
+  bool had_data;
+  do {
+    had_data = false;
+    // The count is read each time round: a handler may close connections.
+    for (int i = 0; i < network_manager.getNumConnections(); i++)
+      if (network_manager.genDataEvents(i) > 0)
+        had_data = true;
+  } while (had_data && (int)game_clock.split() < deadline);
+  if (had_data)  // Only the deadline ends the passes with data still coming.
+    LogManager::getInstance().writeLog("GameManager::run(): Warning! Residual network data.");
 }
 
 void GameManager::shutDown() {
@@ -140,8 +202,12 @@ void GameManager::shutDown() {
   if (platform::timeEndPeriod(1) == TIMER_REFUSED)
     log.writeLog(1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
-  WorldManager::getInstance().shutDown();
-  log.writeLog(1, "World manager stopped");
+  stopManager(WorldManager::getInstance(), "World manager stopped");
+  stopManager(ResourceManager::getInstance(), "Resource manager stopped");
+  if (Config::getInstance().getNetworking())
+    stopManager(NetworkManager::getInstance(), "Network manager stopped");
+  stopManager(InputManager::getInstance(), "Input manager stopped");
+  stopManager(DisplayManager::getInstance(), "Display manager stopped");
 
   log.writeLog(STARS);
   log.writeLog("** Game engine stopped **");

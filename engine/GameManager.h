@@ -7,6 +7,8 @@
 
 namespace ov {
 
+class Clock;
+
 const float ORVANE_VERSION = 4.15f;
 
 // Starts and stops every other manager in a fixed order and runs the
@@ -34,6 +36,7 @@ class GameManager : public Manager {
   void operator=(const GameManager &) = delete;
 
   int startManagers();
+  void pollNetwork(const Clock &game_clock);
   void seedRandom();
 
   bool game_over;

@@ -14,12 +14,19 @@ LogManager::LogManager()
   setType("LogManager");
 }
 
-LogManager::~LogManager() {
-  if (p_file)
+LogManager::~LogManager() { closeFiles(); }
+
+// Nothing dangles afterwards: a line written later (even from another static's
+// destructor) goes to the standard error stream.
+void LogManager::closeFiles() {
+  if (p_file) {
     std::fclose(p_file);
+    p_file = nullptr;
+  }
   for (auto &entry : extra_files)
     if (entry.second)
       std::fclose(entry.second);
+  extra_files.clear();
 }
 
 LogManager &LogManager::getInstance() {
@@ -47,14 +54,7 @@ int LogManager::startUp() {
 void LogManager::shutDown() {
   Manager::shutDown();
   writeLog(5, "LogManager::shutDown(): successfully stopped.");
-  if (p_file) {
-    std::fclose(p_file);
-    p_file = nullptr;
-  }
-  for (auto &entry : extra_files)
-    if (entry.second)
-      std::fclose(entry.second);
-  extra_files.clear();
+  closeFiles();
 }
 
 void LogManager::setFlush(bool new_do_flush) { do_flush = new_do_flush; }
@@ -116,9 +116,9 @@ std::FILE *LogManager::streamFor(const std::string &file_name) {
 }
 
 int LogManager::writeMyLog(std::string file_name, int level, const char *fmt, ...) {
+  std::FILE *p_stream = streamFor(file_name);  // Opens a new file even for a line not written.
   if (level > log_level)
     return 0;
-  std::FILE *p_stream = streamFor(file_name);
   va_list args;
   va_start(args, fmt);
   int result = writeLine(p_stream, fmt, args);

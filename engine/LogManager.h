@@ -39,6 +39,7 @@ class LogManager : public Manager {
   LogManager(const LogManager &) = delete;
   void operator=(const LogManager &) = delete;
 
+  void closeFiles();
   int writeLine(std::FILE *p_stream, const char *fmt, va_list args);
   std::FILE *streamFor(const std::string &file_name);
 

@@ -3,9 +3,14 @@
 #include <cmath>
 
 #include "EventPath.h"
+#include "EventKeyboard.h"
+#include "EventMouse.h"
 #include "EventStep.h"
+#include "InputManager.h"
+#include "NetworkManager.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "ResourceManager.h"
 #include "WorldManager.h"
 #include "utility.h"
 
@@ -20,6 +25,10 @@ int next_id = 1;
 Manager &managerFor(const std::string &event_type) {
   if (event_type == STEP_EVENT)
     return GameManager::getInstance();
+  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
+    return InputManager::getInstance();
+  if (isNetworkEvent(event_type))
+    return NetworkManager::getInstance();
   return WorldManager::getInstance();
 }
 
@@ -114,10 +123,12 @@ void Object::setBox(Box new_box) {
   if (new_box == box)
     return;
   // Re-inserting puts the object at the end of its lists, changing its order.
+  // An object that is not in the world (made before the world started) stays out.
   SceneGraph &scene_graph = WorldManager::getInstance().getSceneGraph();
-  scene_graph.removeObject(this);
+  bool in_world = scene_graph.removeObject(this) == 0;
   box = new_box;
-  scene_graph.insertObject(this);
+  if (in_world)
+    scene_graph.insertObject(this);
   setModified(BOX);
 }
 
@@ -209,6 +220,31 @@ bool Object::getNoSoft() const { return no_soft; }
 void Object::setNoSoft(bool new_no_soft) {
   no_soft = new_no_soft;
   setModified(NO_SOFT);
+}
+
+Animation Object::getAnimation() const { return animation; }
+
+void Object::setAnimation(Animation new_animation, bool take_box) {
+  animation = new_animation;
+  setModified(ANIMATION);
+  if (take_box) {
+    // The scene graph does not index boxes, so the object keeps its place in
+    // the drawing order (unlike setBox).
+    box = animation.getBox();
+    setModified(BOX);
+  }
+}
+
+int Object::setSprite(std::string sprite_label) {
+  Sprite *p_sprite = ResourceManager::getInstance().getSprite(sprite_label);
+  if (!p_sprite) {
+    LogManager::getInstance().writeLog("Object::setSprite(): Warning! Sprite '%s' not found",
+                                       sprite_label.c_str());
+    return -1;
+  }
+  animation.setSprite(p_sprite);
+  setBox(animation.getBox());
+  return 0;
 }
 
 Path Object::getPath() const { return path; }
@@ -314,7 +350,11 @@ int Object::eventHandler(const Event *p_event) {
   return 1;
 }
 
-int Object::draw() { return 0; }
+int Object::draw() {
+  int result = animation.draw(position);
+  // The shape, when there is one, is drawn here, over the animation.
+  return result;
+}
 
 std::string Object::toString() const {
   return ov::toString(id) + ", " + type + ", " + position.toString();

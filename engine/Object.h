@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Animation.h"
 #include "Box.h"
 #include "Event.h"
 #include "Path.h"
@@ -81,6 +82,11 @@ class Object {
   bool isSolid() const;
   bool getNoSoft() const;
   void setNoSoft(bool new_no_soft = true);
+  Animation getAnimation() const;
+  // With take_box, the box becomes the animation's box too.
+  void setAnimation(Animation new_animation, bool take_box);
+  // Shows the sprite loaded under the label and takes its size as the box.
+  int setSprite(std::string sprite_label);
   Path getPath() const;
   void setPath(Path new_path);
   bool getFollowPath() const;
@@ -122,6 +128,7 @@ class Object {
   Solidness solidness;
   bool no_soft;
   bool modified[ATTRIBUTE_COUNT];
+  Animation animation;
   Path path;
   bool follow_path;
   bool avoid_collisions;

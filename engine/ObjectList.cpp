@@ -1,5 +1,6 @@
 #include "ObjectList.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,9 +47,11 @@ int ObjectList::insert(Object *p_o) {
   if (!p_o)
     return -1;
   if (count == capacity) {
+    if (capacity > INT_MAX / 2)  // The count could not grow past this anyway.
+      return -1;
     int new_capacity = capacity > 0 ? capacity * 2 : 1;
     Object **p_grown =
-        static_cast<Object **>(std::realloc(p_items, sizeof(Object *) * new_capacity));
+        static_cast<Object **>(std::realloc(p_items, sizeof(Object *) * (size_t)new_capacity));
     if (!p_grown)
       return -1;
     p_items = p_grown;
@@ -120,19 +123,22 @@ void ObjectListIterator::setList(const ObjectList *p_l) {
 
 void ObjectListIterator::first() { index = 0; }
 
-void ObjectListIterator::last() { index = p_list->count - 1; }
+void ObjectListIterator::last() { index = count() - 1; }
 
 void ObjectListIterator::next() {
-  if (index < p_list->count)
+  if (index < count())
     index++;
 }
 
-bool ObjectListIterator::isDone() const { return index >= p_list->count; }
+bool ObjectListIterator::isDone() const { return index >= count(); }
 
 Object *ObjectListIterator::currentObject() const {
-  if (index < 0 || index >= p_list->count)
+  if (index < 0 || index >= count())
     return nullptr;
   return p_list->p_items[index];
 }
+
+// An iterator bound to no list walks an empty one.
+int ObjectListIterator::count() const { return p_list ? p_list->count : 0; }
 
 }  // namespace ov

@@ -54,6 +54,8 @@ class ObjectListIterator {
   Object *currentObject() const;  // Null when done.
 
  private:
+  int count() const;
+
   int index;
   const ObjectList *p_list;
 };

@@ -1,5 +1,7 @@
 #include "Path.h"
 
+#include "DisplayManager.h"
+
 namespace ov {
 
 Path::Path() : index(0) {}
@@ -39,5 +41,13 @@ int Path::setIndex(int new_index) {
 std::vector<Vector> Path::getNodes() const { return nodes; }
 
 void Path::setNodes(std::vector<Vector> new_nodes) { nodes = new_nodes; }
+
+int Path::draw(Color color) const {
+  DisplayManager &display_manager = DisplayManager::getInstance();
+  int result = 0;
+  for (int i = index < 0 ? 0 : index; i < (int)nodes.size(); i++)
+    result += display_manager.drawChar(nodes[i], '.', color);
+  return result;
+}
 
 }  // namespace ov

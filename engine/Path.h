@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Color.h"
 #include "Vector.h"
 
 namespace ov {
@@ -22,6 +23,9 @@ class Path {
   int setIndex(int new_index);  // -1 unless 0 <= new_index < number of nodes.
   std::vector<Vector> getNodes() const;
   void setNodes(std::vector<Vector> new_nodes);  // Keeps the index.
+
+  // Marks the nodes still ahead with "." in the colour; the sum of the draw results.
+  int draw(Color color) const;
 
  private:
   std::vector<Vector> nodes;

@@ -106,15 +106,18 @@ ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
   return collisions;
 }
 
+// An object missing from the list its flag puts it in is not in the world (made
+// before the world started): filing it elsewhere would let the world keep, and
+// later destroy, a pointer its owner deletes. Such an object is left alone.
 int SceneGraph::deactivate(Object *p_o) {
   LogManager &log = LogManager::getInstance();
-  const char *type = nullptr;
   std::string type_text = p_o->getType();
-  type = type_text.c_str();
+  const char *type = type_text.c_str();
   int result = 0;
-  if (objects.remove(p_o) != 0 && gameRunning()) {
-    log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for objects!", type);
-    result = -1;
+  if (objects.remove(p_o) != 0) {
+    if (gameRunning())
+      log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for objects!", type);
+    return -1;
   }
   if (type_map[type_text].remove(p_o) != 0)
     result--;
@@ -139,6 +142,11 @@ int SceneGraph::activate(Object *p_o) {
   std::string type_text = p_o->getType();
   const char *type = type_text.c_str();
   int result = 0;
+  if (inactive_objects.remove(p_o) != 0) {
+    if (gameRunning())
+      log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!", type);
+    return -1;
+  }
   if (objects.insert(p_o) != 0 && gameRunning()) {
     log.writeLog("SceneGraph::updateActive(): insert Object (%s) failed for objects!", type);
     result = -1;
@@ -154,10 +162,6 @@ int SceneGraph::activate(Object *p_o) {
   }
   if (p_o->isSolid() && solid_objects.insert(p_o) != 0 && gameRunning()) {
     log.writeLog("SceneGraph::updateActive(): insert object (%s) failed for solid_objects!", type);
-    result = -1;
-  }
-  if (inactive_objects.remove(p_o) != 0 && gameRunning()) {
-    log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!", type);
     result = -1;
   }
   return result;

@@ -8,6 +8,7 @@
 #include "EventOut.h"
 #include "EventStep.h"
 #include "LogManager.h"
+#include "ViewObject.h"
 #include "utility.h"
 
 namespace ov {
@@ -320,7 +321,8 @@ void WorldManager::draw() {
     ObjectList visible = scene_graph.visibleObjects(alt);
     for (ObjectListIterator li(&visible); !li.isDone(); li.next()) {
       Object *p_o = li.currentObject();
-      if (boxIntersectsBox(getWorldBox(p_o), view))
+      // View objects sit in view cells, so the world box says nothing about them.
+      if (boxIntersectsBox(getWorldBox(p_o), view) || dynamic_cast<ViewObject *>(p_o))
         p_o->draw();
     }
   }

@@ -1,13 +1,17 @@
 #ifndef OV_UTILITY_H
 #define OV_UTILITY_H
 
-// The engine's free functions: geometry tests, text helpers and the helpers
-// that place objects in the world and the view.
+// The engine's free functions: geometry tests, text helpers, colour
+// conversions, the cell size on screen, and the helpers that place objects in
+// the world and the view.
 
 #include <string>
 
+#include <SFML/Graphics/Color.hpp>
+
 #include "Box.h"
 #include "Circle.h"
+#include "Color.h"
 #include "Line.h"
 #include "Vector.h"
 
@@ -34,6 +38,19 @@ Vector getNormal(const Object *p_o, const Object *p_other);
 // World and view coordinates.
 Vector worldToView(Vector world_pos);
 Vector viewToWorld(Vector view_pos);
+
+// Colours. colorToRGB leaves r, g and b untouched for CUSTOM and for values
+// outside the list; colorToSFML gives white for those.
+void colorToRGB(Color color, unsigned char &r, unsigned char &g, unsigned char &b);
+sf::Color colorToSFML(Color color);
+
+// One character cell in window pixels, from the display manager's window size.
+// 0 while that size is unknown (before start-up) or has no cells.
+float charWidth();
+float charHeight();
+// Cells to pixels and back. An axis whose cell size is 0 converts to 0.
+Vector spacesToPixels(Vector spaces);
+Vector pixelsToSpaces(Vector pixels);
 
 // Text helpers. match() keeps one parse between calls: call it with the text and
 // an empty key to parse, then with an empty text and each key to look up.

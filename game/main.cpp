@@ -1,9 +1,28 @@
-// Gravity Flip's entry point. The game itself is not built yet: until it is,
-// the program says so instead of opening an empty window.
+// Gravity Flip: start the engine, load the sprites, size the world and the
+// view for the level, build it, run until the window closes, shut down.
 
-#include <cstdio>
+#include "GameManager.h"
+#include "LogManager.h"
+#include "WorldManager.h"
+#include "level.h"
 
-int main() {
-  std::printf("Gravity Flip is not there yet: the engine is built, the game is still to come.\n");
+int main(int, char **) {
+  ov::GameManager &game = ov::GameManager::getInstance();
+  if (game.startUp() != 0) {
+    ov::LogManager::getInstance().writeLog("Error starting game manager!");
+    game.shutDown();
+    return 0;
+  }
+
+  loadResources();
+
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
+  world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
+
+  populateWorld();
+
+  game.run();
+  game.shutDown();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "Config.h"
 #include "LogManager.h"
+#include "WorldManager.h"
 
 namespace ovtest {
 
@@ -104,5 +105,44 @@ void FakeTime::advanceMilliseconds(int ms) { now_us += (std::int64_t)ms * 1000; 
 void FakeTime::setOvershootMilliseconds(int ms) { overshoot_ms = ms; }
 
 const std::vector<int> &FakeTime::sleeps() const { return sleep_requests; }
+
+Recorder::Recorder() {}
+
+Recorder::~Recorder() {
+  if (p_destroyed)
+    (*p_destroyed)++;
+}
+
+int Recorder::eventHandler(const ov::Event *p_event) {
+  types.push_back(p_event->getType());
+  if (auto p_collision = dynamic_cast<const ov::EventCollision *>(p_event))
+    collisions.push_back(*p_collision);
+  if (on_event)
+    on_event(p_event);
+  ov::Object::eventHandler(p_event);  // Path events still adopt their path.
+  return 1;
+}
+
+int Recorder::draw() {
+  draws++;
+  if (on_draw)
+    on_draw();
+  return 0;
+}
+
+int Recorder::count(const std::string &event_type) const {
+  int n = 0;
+  for (const std::string &type : types)
+    if (type == event_type)
+      n++;
+  return n;
+}
+
+StartedWorld::StartedWorld() { ov::WorldManager::getInstance().startUp(); }
+
+StartedWorld::~StartedWorld() {
+  if (ov::WorldManager::getInstance().isStarted())
+    ov::WorldManager::getInstance().shutDown();
+}
 
 }  // namespace ovtest

@@ -5,9 +5,12 @@
 // and drive time deterministically.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "EventCollision.h"
+#include "Object.h"
 #include "platform.h"
 
 namespace ovtest {
@@ -59,6 +62,37 @@ class FakeTime : public ov::platform::TimeSource {
   std::int64_t now_us;
   int overshoot_ms;
   std::vector<int> sleep_requests;
+};
+
+// A game object that keeps what it is handed: the type of every event, a copy
+// of every collision event, the number of draws. A test can hook its own
+// action into the handler and the drawing, and count its destruction.
+class Recorder : public ov::Object {
+ public:
+  Recorder();
+  ~Recorder() override;
+
+  int eventHandler(const ov::Event *p_event) override;
+  int draw() override;
+
+  int count(const std::string &event_type) const;  // Events of that type received.
+
+  std::vector<std::string> types;
+  std::vector<ov::EventCollision> collisions;
+  int draws = 0;
+  std::function<void(const ov::Event *)> on_event;
+  std::function<void()> on_draw;
+  int *p_destroyed = nullptr;  // Incremented by the destructor when set.
+};
+
+// For the lifetime of a test: the log captured and the world manager started.
+// Stopping the world at the end destroys every object still in it.
+class StartedWorld {
+ public:
+  StartedWorld();
+  ~StartedWorld();
+
+  LogCapture log;
 };
 
 }  // namespace ovtest

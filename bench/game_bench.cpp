@@ -1,0 +1,161 @@
+// What Gravity Flip costs per frame with its whole level in the world:
+// building the level, one world step with the player falling, and one full
+// loop iteration of the opening view in a real window.
+//
+// Run from anywhere: the program moves to its own directory, where the build
+// puts sprites/, ov-font.ttf and ov-config.txt. The window benchmark needs an
+// X display (xvfb-run) and is left out without one.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "DisplayManager.h"
+#include "InputManager.h"
+#include "game.h"
+#include "orvane.h"
+#include "platform.h"
+
+namespace {
+
+// A clock that moves one frame per step, so the player's physics sees the
+// frame time it sees in the game however fast the benchmark runs.
+class SteppedTime : public ov::platform::TimeSource {
+ public:
+  std::int64_t nowMicroseconds() override { return now_us; }
+  void sleepMilliseconds(int ms) override { now_us += static_cast<std::int64_t>(ms) * 1000; }
+  void advance(int ms) { now_us += static_cast<std::int64_t>(ms) * 1000; }
+
+ private:
+  std::int64_t now_us = 1000000000;
+};
+
+void moveToProgramDirectory() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0)
+    return;
+  std::string dir(path, static_cast<size_t>(n));
+  dir = dir.substr(0, dir.rfind('/'));
+  if (chdir(dir.c_str()) != 0)
+    std::perror("chdir");
+}
+
+// Starts the engine (headless unless a window is wanted), loads the sprites
+// and sizes the world as the game does. False when start-up fails.
+bool startGame(bool headless) {
+  setenv("ORVANE_LOG", "/dev/null", 1);
+  // Start-up reads ov-config.txt over this; the file does not set headless.
+  ov::Config::getInstance().loadConfig(headless ? "headless:true," : "headless:false,");
+  if (ov::GameManager::getInstance().startUp() != 0)
+    return false;
+  if (!headless && !ov::InputManager::getInstance().isStarted())
+    ov::InputManager::getInstance().startUp();
+  loadResources();
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
+  world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
+  return true;
+}
+
+void stopGame() { ov::GameManager::getInstance().shutDown(); }
+
+void clearWorld() {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.setViewFollowing(nullptr);
+  world.markForDelete(world.getAllObjects(true));
+  world.update();
+}
+
+void BM_PopulateWorld(benchmark::State &state) {
+  if (!startGame(true)) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  for (auto _ : state) {
+    populateWorld();
+    state.PauseTiming();
+    clearWorld();
+    state.ResumeTiming();
+  }
+  stopGame();
+  state.counters["objects"] = 2871 + 673 + 3;
+}
+BENCHMARK(BM_PopulateWorld)->Unit(benchmark::kMillisecond);
+
+// The player falls down the long shaft at its top speed of 4 cells a step;
+// each iteration is its step (a collision query against the whole level) and
+// the world's update of every object.
+void BM_WorldStepPlayerFalling(benchmark::State &state) {
+  SteppedTime time;
+  ov::platform::setTimeSource(&time);
+  if (!startGame(true)) {
+    ov::platform::setTimeSource(nullptr);
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  populateWorld();
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  ov::GameManager &game = ov::GameManager::getInstance();
+  ov::Object *p_player = world.getViewFollowing();
+  const ov::Vector shaft_top(13.5f, 100);
+  p_player->setPosition(shaft_top);
+  int step_count = 0;
+  for (auto _ : state) {
+    time.advance(33);
+    ov::EventStep step(step_count++);
+    game.onEvent(&step);
+    world.update();
+    if (p_player->getPosition().getY() > 1300)  // Above the spiked part of the shaft.
+      p_player->setPosition(shaft_top);
+  }
+  stopGame();
+  ov::platform::setTimeSource(nullptr);
+}
+BENCHMARK(BM_WorldStepPlayerFalling)->Unit(benchmark::kMicrosecond);
+
+// One game-loop iteration's work without its sleep: input, the step event,
+// the world's update, drawing the opening view, and showing the frame.
+void BM_LoopIterationOpeningView(benchmark::State &state) {
+  if (!startGame(false)) {
+    stopGame();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  populateWorld();
+  ov::GameManager &game = ov::GameManager::getInstance();
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  ov::InputManager &input = ov::InputManager::getInstance();
+  int step_count = 0;
+  for (auto _ : state) {
+    input.getInput();
+    ov::EventStep step(step_count++);
+    game.onEvent(&step);
+    world.update();
+    world.draw();
+    display.swapBuffers();
+  }
+  stopGame();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  moveToProgramDirectory();
+  benchmark::Initialize(&argc, argv);
+  if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
+    benchmark::RegisterBenchmark("BM_LoopIterationOpeningView", BM_LoopIterationOpeningView)
+        ->Unit(benchmark::kMillisecond);
+  } else {
+    std::fprintf(stderr, "No X display: BM_LoopIterationOpeningView left out (run under xvfb-run).\n");
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

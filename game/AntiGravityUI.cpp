@@ -1,0 +1,5 @@
+#include "AntiGravityUI.h"
+
+AntiGravityUI::AntiGravityUI() {
+  setType(ANTI_GRAVITY_UI_EVENT);
+}

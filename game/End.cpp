@@ -1,0 +1,6 @@
+#include "End.h"
+
+End::End() {
+  setType(END_TYPE);
+  setSprite("spr_end");
+}

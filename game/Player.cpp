@@ -1,0 +1,259 @@
+#include "Player.h"
+
+#include <cmath>
+
+#include "Box.h"
+#include "End.h"
+#include "EventStep.h"
+#include "EventView.h"
+#include "ObjectList.h"
+#include "Spike.h"
+#include "Victory.h"
+#include "Wall.h"
+#include "WorldManager.h"
+#include "utility.h"
+
+namespace {
+
+// Where the end banner goes up, beside the victory flag.
+const ov::Vector END_POSITION(135, 2393);
+
+// Moves a box by whole cells along one axis.
+ov::Box shifted(ov::Box box, bool along_x, int cells) {
+  ov::Vector corner = box.getCorner();
+  if (along_x)
+    corner.setX(corner.getX() + cells);
+  else
+    corner.setY(corner.getY() + cells);
+  box.setCorner(corner);
+  return box;
+}
+
+// How many more one-cell shifts the box may take in direction d before its
+// trailing edge has passed the other box's far edge; past that the two can no
+// longer meet. Never negative; capped where a float stops counting whole cells.
+long shiftsBeforePassing(const ov::Box &box, const ov::Box &other, bool along_x, int d) {
+  double low = along_x ? box.getCorner().getX() : box.getCorner().getY();
+  double extent = along_x ? box.getHorizontal() : box.getVertical();
+  double other_low = along_x ? other.getCorner().getX() : other.getCorner().getY();
+  double other_extent = along_x ? other.getHorizontal() : other.getVertical();
+  double room = d > 0 ? (other_low + other_extent) - low : (low + extent) - other_low;
+  const double max_shifts = 16777216.0;  // 2^24
+  if (!(room >= 0))  // Also catches NaN.
+    return 0;
+  return static_cast<long>(std::floor(std::fmin(room, max_shifts)));
+}
+
+}  // namespace
+
+Player::Player()
+    : horizontal_speed(30.0),
+      jump_speed(-16.0),
+      gravity(1.0),
+      max_fall_speed(4.0),
+      anti_gravity_charge(MAX_ANTI_GRAVITY_CHARGE),
+      on_ground(false),
+      spawn_x(10),
+      spawn_y(5),
+      step_clock(),
+      time_step(0),
+      horizontal_direction(1),
+      vertical_direction(1),
+      horizontal_velocity(0),
+      vertical_velocity(0),
+      normal_gravity(1.0),
+      victory_reached(false) {
+  setSprite("spr_player");
+  setPosition(ov::Vector(spawn_x, spawn_y));
+  registerInterest(ov::STEP_EVENT);
+  registerInterest(ov::KEYBOARD_EVENT);
+  setAltitude(4);  // Above the level pieces.
+  ov::WorldManager::getInstance().setViewFollowing(this);
+  setSolidness(ov::SOFT);
+}
+
+int Player::eventHandler(const ov::Event *p_e) {
+  if (p_e->getType() == ov::KEYBOARD_EVENT) {
+    // Only the input manager sends keyboard events; anything else is ignored.
+    if (const auto *p_keyboard_event = dynamic_cast<const ov::EventKeyboard *>(p_e))
+      handleKeyboard(p_keyboard_event);
+    return 1;
+  }
+  if (p_e->getType() == ov::STEP_EVENT) {
+    handleStep();
+    return 1;
+  }
+  return 0;
+}
+
+void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
+  ov::Keyboard::Key key = p_keyboard_event->getKey();
+  ov::EventKeyboardAction action = p_keyboard_event->getKeyboardAction();
+  switch (key) {
+    case ov::Keyboard::SPACE:
+      if (action == ov::KEY_PRESSED)
+        flipGravity();
+      break;
+    case ov::Keyboard::A:
+    case ov::Keyboard::D:
+      if (action == ov::KEY_DOWN)
+        moveHorizontally(key);
+      break;
+    case ov::Keyboard::W:
+      if (action == ov::KEY_PRESSED && on_ground)
+        jump();
+      break;
+    default:
+      break;
+  }
+}
+
+void Player::flipGravity() {
+  gravity = -gravity;
+}
+
+void Player::jump() {
+  // Away from whatever surface gravity holds the player against.
+  if (gravity == normal_gravity)
+    vertical_velocity = jump_speed * time_step;
+  else
+    vertical_velocity = -jump_speed * time_step;
+}
+
+void Player::moveHorizontally(ov::Keyboard::Key key) {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  horizontal_direction = key == ov::Keyboard::A ? -1 : 1;
+  horizontal_velocity = horizontal_speed * horizontal_direction * time_step;
+  ov::ObjectList collisions =
+      world.getCollisions(this, getPosition() + ov::Vector(horizontal_velocity, 0));
+  for (ov::ObjectListIterator li(&collisions); !li.isDone(); li.next()) {
+    if (li.currentObject()->getType() == WALL_TYPE) {
+      horizontal_velocity = 0;
+      approachX(horizontal_direction, li.currentObject());
+    }
+  }
+  ov::Vector position = getPosition();
+  world.moveObject(this, ov::Vector(position.getX() + horizontal_velocity, position.getY()));
+}
+
+void Player::handleStep() {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  time_step = step_clock.delta() / 1000000.0;
+  on_ground = false;
+  bool hit_spike = false;
+  bool hit_victory = false;
+
+  vertical_velocity += gravity * time_step;
+  vertical_direction = vertical_velocity >= 0 ? 1 : -1;
+  if (std::fabs(vertical_velocity) > max_fall_speed)
+    vertical_velocity = max_fall_speed * vertical_direction;
+
+  ov::ObjectList collisions =
+      world.getCollisions(this, getPosition() + ov::Vector(0, vertical_velocity));
+  for (ov::ObjectListIterator li(&collisions); !li.isDone(); li.next()) {
+    ov::Object *p_other = li.currentObject();
+    std::string type = p_other->getType();
+    if (type == WALL_TYPE) {
+      on_ground = true;
+      vertical_velocity = 0;
+      approachY(vertical_direction, p_other);
+    } else if (type == SPIKE_TYPE) {
+      hit_spike = true;
+    } else if (type == VICTORY_TYPE) {
+      hit_victory = true;
+    }
+  }
+
+  scrollView();
+
+  if (hit_victory && !victory_reached) {
+    End *p_end = new End;
+    p_end->setPosition(END_POSITION);
+    victory_reached = true;
+  } else if (hit_spike) {
+    // Straight back to the start, then a move in place so the world's
+    // collision handling and the view catch up with the jump.
+    setPosition(ov::Vector(spawn_x, spawn_y));
+    vertical_velocity = 0;
+    world.moveObject(this, getPosition());
+  } else {
+    ov::Vector position = getPosition();
+    world.moveObject(this, ov::Vector(position.getX(), position.getY() + vertical_velocity));
+  }
+
+  updateCharge();
+}
+
+// The player scrolls the view by its own velocities, on top of the world
+// manager's following; the horizontal part is whatever the last walk left.
+void Player::scrollView() const {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  ov::Box view = world.getView();
+  ov::Vector corner = view.getCorner();
+  corner.setXY(corner.getX() + horizontal_velocity, corner.getY() + vertical_velocity);
+  view.setCorner(corner);
+  world.setView(view);
+}
+
+void Player::updateCharge() {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  if (gravity == normal_gravity && anti_gravity_charge < MAX_ANTI_GRAVITY_CHARGE) {
+    anti_gravity_charge++;
+    ov::EventView refill(CHARGE_TAG, 1, true);
+    world.onEvent(&refill);
+  } else if (gravity != normal_gravity) {
+    anti_gravity_charge--;
+    ov::EventView drain(CHARGE_TAG, -1, true);
+    world.onEvent(&drain);
+  }
+  // An empty charge ends flipped gravity. Only flipped gravity turns back:
+  // flipping a normal gravity here would, after a SPACE press in the step the
+  // charge ran out, leave gravity toggling every step with the charge stuck
+  // at 0 and -1.
+  if (anti_gravity_charge <= 0 && gravity != normal_gravity)
+    gravity = -gravity;
+}
+
+void Player::approachX(int direction, const ov::Object *p_other) {
+  approach(true, direction, p_other);
+}
+
+void Player::approachY(int direction, const ov::Object *p_other) {
+  approach(false, direction, p_other);
+}
+
+// Steps the player towards the other object in whole cells and stops at the
+// last offset at which the two boxes do not yet meet, dropping any fraction of
+// the velocity. When the other object is not ahead (the player overlaps it and
+// is leaving it, say), no offset ever meets it: the search gives up once the
+// player's box has passed it and the player keeps its place.
+void Player::approach(bool along_x, int direction, const ov::Object *p_other) {
+  const int d = direction < 0 ? -1 : 1;
+  ov::Vector position = getPosition();
+  const float start = along_x ? position.getX() : position.getY();
+  float coordinate = start;
+  ov::Box player_box = shifted(ov::getWorldBox(this), along_x, d);
+  const ov::Box other_box = ov::getWorldBox(p_other);
+  long shifts_left = shiftsBeforePassing(player_box, other_box, along_x, d);
+  while (!ov::boxIntersectsBox(player_box, other_box)) {
+    if (shifts_left-- <= 0) {
+      coordinate = start;
+      break;
+    }
+    coordinate += d;
+    player_box = shifted(player_box, along_x, d);
+  }
+  if (along_x)
+    position.setX(coordinate);
+  else
+    position.setY(coordinate);
+  ov::WorldManager::getInstance().moveObject(this, position);
+}
+
+double Player::getGravity() const { return gravity; }
+int Player::getAntiGravityCharge() const { return anti_gravity_charge; }
+bool Player::isOnGround() const { return on_ground; }
+double Player::getTimeStep() const { return time_step; }
+double Player::getHorizontalVelocity() const { return horizontal_velocity; }
+double Player::getVerticalVelocity() const { return vertical_velocity; }
+bool Player::getVictoryReached() const { return victory_reached; }

@@ -1,0 +1,64 @@
+#ifndef GRAVITY_FLIP_PLAYER_H
+#define GRAVITY_FLIP_PLAYER_H
+
+#include <string>
+
+#include "Clock.h"
+#include "Event.h"
+#include "EventKeyboard.h"
+#include "Object.h"
+
+// The charge display's label; the player's view events carry it as their tag.
+const std::string CHARGE_TAG = "Anti-Gravity Charge: ";
+// A full charge: this many steps of flipped gravity.
+const int MAX_ANTI_GRAVITY_CHARGE = 300;
+
+// The character the user steers: A and D walk, W jumps off a wall, SPACE flips
+// gravity. It does its own vertical physics and wall handling, in whole-cell
+// approaches, rather than use the engine's velocity.
+class Player : public ov::Object {
+ public:
+  Player();
+
+  int eventHandler(const ov::Event *p_e) override;
+
+  // Read-outs of the physics state, for the tests and tools.
+  double getGravity() const;
+  int getAntiGravityCharge() const;
+  bool isOnGround() const;
+  double getTimeStep() const;
+  double getHorizontalVelocity() const;
+  double getVerticalVelocity() const;
+  bool getVictoryReached() const;
+
+ private:
+  void handleKeyboard(const ov::EventKeyboard *p_keyboard_event);
+  void handleStep();
+  void moveHorizontally(ov::Keyboard::Key key);
+  void jump();
+  void flipGravity();
+  void approachX(int direction, const ov::Object *p_other);
+  void approachY(int direction, const ov::Object *p_other);
+  void approach(bool along_x, int direction, const ov::Object *p_other);
+  void scrollView() const;
+  void updateCharge();
+
+  double horizontal_speed;
+  double jump_speed;
+  double gravity;
+  double max_fall_speed;
+  int anti_gravity_charge;
+  bool on_ground;
+  float spawn_x;
+  float spawn_y;
+  ov::Clock step_clock;
+  double time_step;
+  int horizontal_direction;
+  int vertical_direction;
+  double horizontal_velocity;
+  double vertical_velocity;
+  double normal_gravity;
+  bool victory_reached;
+};
+
+#endif

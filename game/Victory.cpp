@@ -1,0 +1,6 @@
+#include "Victory.h"
+
+Victory::Victory() {
+  setType(VICTORY_TYPE);
+  setSprite("spr_victory");
+}

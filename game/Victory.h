@@ -1,0 +1,16 @@
+#ifndef GRAVITY_FLIP_VICTORY_H
+#define GRAVITY_FLIP_VICTORY_H
+
+#include <string>
+
+#include "Object.h"
+
+const std::string VICTORY_TYPE = "victory";
+
+// The flag at the bottom of the level; touching it places the end marker.
+class Victory : public ov::Object {
+ public:
+  Victory();
+};
+
+#endif

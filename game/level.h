@@ -1,0 +1,12 @@
+#ifndef GRAVITY_FLIP_LEVEL_H
+#define GRAVITY_FLIP_LEVEL_H
+
+// Loads the game's eight sprites; the result is that of the last load. A
+// sprite that fails leaves its objects without a picture, and the game runs.
+int loadResources();
+
+// Builds the one level: the player, 2871 walls, 673 spikes, the victory flag
+// and the charge display. Call after the world boundary and view are set.
+void populateWorld();
+
+#endif
