@@ -2,6 +2,11 @@
 
 #include <climits>
 
+#include "LogManager.h"
+#include "Object.h"
+#include "ResourceManager.h"
+#include "utility.h"
+
 namespace ov {
 
 Animation::Animation() : p_sprite(nullptr), index(0), slowdown_count(0), modified(true) {}
@@ -66,6 +71,42 @@ int Animation::draw(Vector position) {
   if (next_index >= p_sprite->getFrameCount())
     setIndex(0);
   return result;
+}
+
+std::string Animation::serialize(std::string attr) {
+  if (!serialSelects(attr, "ANIMATION,", modified))
+    return "";
+  modified = false;
+  // Without a sprite the stored name stands in for its label.
+  std::string label = p_sprite ? p_sprite->getLabel() : name;
+  return "sprite_name:" + label + ",sprite_index:" + toString(index) +
+         ",sprite_slowdown_count:" + toString(slowdown_count) + ",";
+}
+
+int Animation::deserialize(std::string text) {
+  LogManager &log = LogManager::getInstance();
+  match(text, "");
+  std::string value = match("", "sprite_name");
+  if (!value.empty()) {
+    log.writeLog(20, "Animation::deserialize(): sprite_name is '%s'", value.c_str());
+    Sprite *p_found = ResourceManager::getInstance().getSprite(value);
+    if (p_found)
+      setSprite(p_found);
+    else
+      log.writeLog("Animation::Match(): Sprite '%s' not found", value.c_str());
+    setName(value);
+  }
+  value = match("", "sprite_index");
+  if (!value.empty()) {
+    log.writeLog(20, "Animation::deserialize(): sprite_index is %d", serialToInt(value));
+    setIndex(serialToInt(value));
+  }
+  value = match("", "sprite_slowdown_count");
+  if (!value.empty()) {
+    log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d", serialToInt(value));
+    setSlowdownCount(serialToInt(value));
+  }
+  return 0;
 }
 
 Box Animation::getBox() const {

@@ -15,6 +15,12 @@ class Animation {
  public:
   Animation();
 
+  // The sprite's label, frame index and slowdown count as "key:value," items,
+  // when attr selects them ("ALL", "ANIMATION,", or "" while modified).
+  virtual std::string serialize(std::string attr);
+  // Applies those items; a label no sprite has still becomes the name. 0.
+  virtual int deserialize(std::string text);
+
   // Also takes the sprite's label as the name and starts at frame 0.
   void setSprite(Sprite *p_new_sprite);
   Sprite *getSprite() const;

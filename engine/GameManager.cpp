@@ -10,6 +10,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "NetworkManager.h"
+#include "PathManager.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
 #include "platform.h"
@@ -118,6 +119,9 @@ int GameManager::startManagers() {
   if (!startManager(WorldManager::getInstance(), "Error starting world manager!",
                     "World manager started."))
     return -1;
+  if (!startManager(PathManager::getInstance(), "Error starting path manager!",
+                    "Path manager started."))
+    return -1;
   return 0;
 }
 
@@ -154,6 +158,11 @@ void GameManager::run() {
 
     world_manager.update();
     world_manager.draw();
+
+    // Path finding gets most of what is left of the frame (nothing, or less, when late).
+    std::int64_t left_time = (std::int64_t)frame_time * 1000 - game_clock.split() - adjust_time;
+    int path_budget_ms = (int)(0.95f * (float)left_time / 1000.0f);
+    PathManager::getInstance().cycle(path_budget_ms);
 
     std::int64_t loop_time = game_clock.split();
     std::int64_t sleep_time = (std::int64_t)frame_time * 1000 - loop_time - adjust_time;
@@ -202,6 +211,7 @@ void GameManager::shutDown() {
   if (platform::timeEndPeriod(1) == TIMER_REFUSED)
     log.writeLog(1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
+  stopManager(PathManager::getInstance(), "Path manager stopped");
   stopManager(WorldManager::getInstance(), "World manager stopped");
   stopManager(ResourceManager::getInstance(), "Resource manager stopped");
   if (Config::getInstance().getNetworking())

@@ -1,6 +1,10 @@
 #include "Object.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "EventPath.h"
 #include "EventKeyboard.h"
@@ -10,6 +14,8 @@
 #include "NetworkManager.h"
 #include "GameManager.h"
 #include "LogManager.h"
+#include "PathFind.h"
+#include "PathManager.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
 #include "utility.h"
@@ -32,7 +38,78 @@ Manager &managerFor(const std::string &event_type) {
   return WorldManager::getInstance();
 }
 
+// Between a node's x and y in path text. Not whitespace, "," or ":", which
+// the text reader strips or splits at, and nothing a number is written with.
+const char PATH_SEPARATOR = ';';
+
+// The selection token of each attribute, in the order of ObjectAttribute.
+const char *const ATTRIBUTE_TOKEN[ATTRIBUTE_COUNT] = {
+    "ID,",      "ACTIVE,",    "VISIBLE,",  "EVENTS,",      "BOX,",   "POSITION,",
+    "TYPE,",    "ANIMATION,", "ALTITUDE,", "SOLIDNESS,",   "NO_SOFT,", "SPEED,",
+    "DIRECTION,", "ACCELERATION,", "SHAPE,", "PATH,", "FOLLOW_PATH,", "AVOID_COLLISIONS,"};
+
+// One "key:value," item; the key comes with its colon.
+std::string item(const std::string &key, const std::string &value) { return key + value + ","; }
+
+std::string eventNameKey(int i) { return "event_name[" + std::to_string(i) + "]"; }
+
+// The nodes of a path text. A node without its separator ends the reading;
+// the nodes read before it are kept.
+std::vector<Vector> readPathNodes(const std::string &value) {
+  std::vector<Vector> nodes;
+  std::string::size_type start = 0;
+  std::string::size_type end;
+  while ((end = value.find('|', start)) != std::string::npos) {
+    // Looked for within this node only, so that a broken node does not borrow
+    // the separator of the next one.
+    std::string::size_type separator = value.find(PATH_SEPARATOR, start);
+    if (separator == std::string::npos || separator > end) {
+      LogManager &log = LogManager::getInstance();
+      log.writeLog("Object::deserialize(): malformed node %s.", value.substr(start).c_str());
+      log.writeLog("\tNot added.");
+      break;
+    }
+    nodes.push_back(Vector(serialToFloat(value.substr(start, separator - start)),
+                           serialToFloat(value.substr(separator + 1, end - separator - 1))));
+    start = end + 1;
+  }
+  return nodes;
+}
+
 }  // namespace
+
+bool serialSelects(std::string attr, std::string token, bool modified) {
+  if (attr == "ALL")
+    return true;
+  if (attr.empty())
+    return modified;
+  return attr.find(token) != std::string::npos;
+}
+
+int serialToInt(std::string text) {
+  long value = std::strtol(text.c_str(), nullptr, 10);  // Saturates at LONG_MIN/LONG_MAX.
+  if (value > INT_MAX)
+    return INT_MAX;
+  if (value < INT_MIN)
+    return INT_MIN;
+  return (int)value;
+}
+
+float serialToFloat(std::string text) {
+  double value = std::atof(text.c_str());
+  if (value > FLT_MAX)
+    return HUGE_VALF;
+  if (value < -FLT_MAX)
+    return -HUGE_VALF;
+  return (float)value;
+}
+
+std::string toString(Path path) {
+  std::string text;
+  for (const Vector &node : path.getNodes())
+    text += toString(node.getX()) + PATH_SEPARATOR + toString(node.getY()) + "|";
+  return text;
+}
 
 Object::Object()
     : event_count(0),
@@ -47,25 +124,40 @@ Object::Object()
       solidness(HARD),
       no_soft(false),
       follow_path(false),
-      avoid_collisions(false) {
+      avoid_collisions(false),
+      p_path_find(nullptr) {
   for (bool &flag : modified)
     flag = true;
+  shape.setType(UNDEFINED_SHAPE);
   WorldManager::getInstance().insertObject(this);
 }
 
 Object::~Object() {
   for (int i = event_count - 1; i >= 0; i--)
     unregisterInterest(event_name[i]);
+  PathManager &path_manager = PathManager::getInstance();
+  path_manager.dropSearch(p_path_find);
+  path_manager.forgetTarget(this);  // No search may keep aiming at a destroyed object.
   WorldManager::getInstance().removeObject(this);
 }
 
 void Object::setModified(ObjectAttribute attribute, bool value) { modified[attribute] = value; }
 
 bool Object::isModified() const {
-  for (bool flag : modified)
-    if (flag)
+  for (int i = 0; i < ATTRIBUTE_COUNT; i++) {
+    LogManager::getInstance().writeLog(20, "Object::isModified(): %d is %s", i,
+                                       modified[i] ? "true" : "false");
+    if (modified[i])
       return true;
+  }
   return false;
+}
+
+bool Object::writes(const std::string &attr, ObjectAttribute attribute) {
+  if (!serialSelects(attr, ATTRIBUTE_TOKEN[attribute], isModified(attribute)))
+    return false;
+  setModified(attribute, false);
+  return true;
 }
 
 bool Object::isModified(ObjectAttribute attribute) const {
@@ -247,6 +339,13 @@ int Object::setSprite(std::string sprite_label) {
   return 0;
 }
 
+Shape Object::getShape() const { return shape; }
+
+void Object::setShape(Shape new_shape) {
+  shape = new_shape;
+  setModified(SHAPE);
+}
+
 Path Object::getPath() const { return path; }
 
 void Object::setPath(Path new_path) {
@@ -335,6 +434,31 @@ int Object::unregisterInterest(std::string event_type) {
   return 0;
 }
 
+PathFind *Object::getPathFind() const { return p_path_find; }
+
+void Object::pathTo(Vector where) {
+  PathManager &path_manager = PathManager::getInstance();
+  path_manager.dropSearch(p_path_find);
+  p_path_find = path_manager.startSearch(this, where);
+  if (!p_path_find)
+    return;
+  if (follow_path) {  // Stop, without aiming anywhere, until the new path is found.
+    follow_path = false;
+    setModified(FOLLOW_PATH);
+  }
+  setAvoidCollisions(true);
+}
+
+void Object::pathTo(Object *p_target) {
+  if (!p_target)
+    return;
+  pathTo(p_target->getPosition());
+  if (p_path_find)
+    p_path_find->setTarget(p_target);
+  else
+    LogManager::getInstance().writeLog("Object::pathTo(): path find not allocated!");
+}
+
 int Object::eventHandler(const Event *p_event) {
   if (p_event->getType() != PATH_EVENT)
     return 0;
@@ -347,13 +471,227 @@ int Object::eventHandler(const Event *p_event) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
+  PathManager::getInstance().dropSearch(p_path_find);
   return 1;
 }
 
 int Object::draw() {
   int result = animation.draw(position);
-  // The shape, when there is one, is drawn here, over the animation.
+  // The shape, when there is one, is drawn over the animation.
+  if (shape.getType() != UNDEFINED_SHAPE)
+    shape.draw(position);
   return result;
+}
+
+std::string Object::serialize(std::string attr) {
+  LogManager &log = LogManager::getInstance();
+  log.writeLog(20, "Object::serialize(): attr is '%s'", attr.c_str());
+  if (!attr.empty() && attr != "ALL" && attr.back() != ',')
+    log.writeLog("Object::serialize(): Warning! Attribute '%s' missing trailing ','", attr.c_str());
+
+  // Table order, except that DIRECTION precedes SPEED and FOLLOW_PATH precedes PATH.
+  std::string text;
+  if (writes(attr, ID))
+    text += item("id:", ov::toString(id));
+  if (writes(attr, ACTIVE))
+    text += item("is_active:", ov::toString(active));
+  if (writes(attr, VISIBLE))
+    text += item("is_visible:", ov::toString(visible));
+  if (writes(attr, EVENTS)) {
+    text += item("event_count:", ov::toString(event_count));
+    for (int i = 0; i < event_count; i++)
+      text += item(eventNameKey(i) + ":", event_name[i]);
+  }
+  if (writes(attr, BOX)) {
+    text += item("box-corner-x:", ov::toString(box.getCorner().getX()));
+    text += item("box-corner-y:", ov::toString(box.getCorner().getY()));
+    text += item("box-horizontal:", ov::toString(box.getHorizontal()));
+    text += item("box-vertical:", ov::toString(box.getVertical()));
+  }
+  if (writes(attr, POSITION)) {
+    text += item("pos-x:", ov::toString(position.getX()));
+    text += item("pos-y:", ov::toString(position.getY()));
+  }
+  if (writes(attr, TYPE))
+    text += item("type:", type);
+  if (writes(attr, ANIMATION))
+    text += animation.serialize(attr);
+  if (writes(attr, ALTITUDE))
+    text += item("altitude:", ov::toString(altitude));
+  if (writes(attr, SOLIDNESS))
+    text += item("solidness:", ov::toString((int)solidness));
+  if (writes(attr, NO_SOFT))
+    text += item("no_soft:", ov::toString(no_soft));
+  if (writes(attr, DIRECTION)) {
+    text += item("x_direction:", ov::toString(direction.getX()));
+    text += item("y_direction:", ov::toString(direction.getY()));
+  }
+  if (writes(attr, SPEED))
+    text += item("speed:", ov::toString(speed));
+  if (writes(attr, ACCELERATION)) {
+    text += item("x_acceleration:", ov::toString(acceleration.getX()));
+    text += item("y_acceleration:", ov::toString(acceleration.getY()));
+  }
+  if (writes(attr, SHAPE)) {
+    text += item("shape:", ov::toString((int)shape.getType()));
+    text += item("size:", ov::toString(shape.getSize()));
+    text += item("color:", ov::toString((int)shape.getColor()));
+    text += item("opacity:", ov::toString((int)shape.getOpacity()));
+  }
+  if (writes(attr, FOLLOW_PATH))
+    text += item("follow_path:", ov::toString(follow_path));
+  if (writes(attr, PATH)) {
+    text += item("path:", ov::toString(path));
+    text += item("path_index:", ov::toString(path.getIndex()));
+  }
+  if (writes(attr, AVOID_COLLISIONS))
+    text += item("avoid_collisions:", ov::toString(avoid_collisions));
+  return text;
+}
+
+int Object::deserialize(std::string text) {
+  LogManager &log = LogManager::getInstance();
+  match(text, "");  // Parses; every lookup below searches this parse.
+  std::string value;
+
+  if (!(value = match("", "id")).empty()) {
+    log.writeLog(20, "Object::deserialize(): id is %d", serialToInt(value));
+    setId(serialToInt(value));
+  }
+  if (!(value = match("", "is_active")).empty()) {
+    log.writeLog(20, "Object::deserialize(): is_active is %s", value.c_str());
+    setActive(value == "true");
+  }
+  if (!(value = match("", "is_visible")).empty()) {
+    log.writeLog(20, "Object::deserialize(): is_visible is %s", value.c_str());
+    setVisible(value == "true");
+  }
+  if (!(value = match("", "event_count")).empty()) {
+    for (int i = event_count - 1; i >= 0; i--)
+      unregisterInterest(event_name[i]);
+    int count = serialToInt(value);
+    log.writeLog(20, "Object::deserialize(): event_count is %d", count);
+    // An object holds at most MAX_OBJ_EVENTS names, so one index more is
+    // enough to report a text that lists too many; a huge count from a broken
+    // text would otherwise mean billions of lookups.
+    int last = count < MAX_OBJ_EVENTS + 1 ? count : MAX_OBJ_EVENTS + 1;
+    for (int i = 0; i < last; i++) {
+      std::string name = match("", eventNameKey(i));
+      if (name.empty())
+        continue;
+      log.writeLog(20, "Object::deserialize(): event_name[%d] is '%s'", i, name.c_str());
+      registerInterest(name);
+    }
+  }
+
+  // Whole cells only: a fraction in the text is dropped.
+  const char *const box_keys[4] = {"box-corner-x", "box-corner-y", "box-horizontal", "box-vertical"};
+  int box_values[4] = {0, 0, 0, 0};
+  int box_found = 0;
+  for (int i = 0; i < 4; i++) {
+    if ((value = match("", box_keys[i])).empty())
+      continue;
+    box_values[i] = serialToInt(value);
+    log.writeLog(20, "Object::deserialize(): %s is %d", box_keys[i], box_values[i]);
+    box_found++;
+  }
+  if (box_found == 4)
+    setBox(Box(Vector((float)box_values[0], (float)box_values[1]), (float)box_values[2],
+               (float)box_values[3]));
+  else
+    log.writeLog("Object::deserialize(): box not complete, so ignoring.");
+
+  std::string pos_x = match("", "pos-x");
+  std::string pos_y = match("", "pos-y");
+  if (!pos_x.empty())
+    log.writeLog(20, "Object::deserialize(): pos-x is %.2f", serialToFloat(pos_x));
+  if (!pos_y.empty())
+    log.writeLog(20, "Object::deserialize(): pos-y is %.2f", serialToFloat(pos_y));
+  if (!pos_x.empty() && !pos_y.empty())
+    setPosition(Vector(serialToFloat(pos_x), serialToFloat(pos_y)));
+  else
+    log.writeLog("Object::deserialize(): position not complete, so ignoring.");
+
+  if (!(value = match("", "type")).empty()) {
+    log.writeLog(20, "Object::deserialize(): type is %s", value.c_str());
+    setType(value);
+  }
+
+  animation.deserialize(text);
+
+  if (!(value = match("", "altitude")).empty()) {
+    log.writeLog(20, "Object::deserialize(): altitude is %d", serialToInt(value));
+    setAltitude(serialToInt(value));
+  }
+  if (!(value = match("", "solidness")).empty()) {
+    log.writeLog(20, "Object::deserialize(): solidness is %d", serialToInt(value));
+    setSolidness((Solidness)serialToInt(value));
+  }
+  if (!(value = match("", "no_soft")).empty()) {
+    log.writeLog(20, "Object::deserialize(): no_soft is %s", value.c_str());
+    setNoSoft(value == "true");
+  }
+  if (!(value = match("", "x_direction")).empty()) {
+    log.writeLog(20, "Object::deserialize(): x_direction is %.2f", serialToFloat(value));
+    setDirection(Vector(serialToFloat(value), direction.getY()));
+  }
+  if (!(value = match("", "y_direction")).empty()) {
+    log.writeLog(20, "Object::deserialize(): y_direction is %.2f", serialToFloat(value));
+    setDirection(Vector(direction.getX(), serialToFloat(value)));
+  }
+  if (!(value = match("", "speed")).empty()) {
+    log.writeLog(20, "Object::deserialize(): speed is %.2f", serialToFloat(value));
+    setSpeed(serialToFloat(value));
+  }
+  if (!(value = match("", "x_acceleration")).empty()) {
+    log.writeLog(20, "Object::deserialize(): x_acceleration is %.2f", serialToFloat(value));
+    setAcceleration(Vector(serialToFloat(value), acceleration.getY()));
+  }
+  if (!(value = match("", "y_acceleration")).empty()) {
+    log.writeLog(20, "Object::deserialize(): y_acceleration is %.2f", serialToFloat(value));
+    setAcceleration(Vector(acceleration.getX(), serialToFloat(value)));
+  }
+
+  // All four or nothing, so that a shape is never half replaced.
+  Shape new_shape = shape;
+  int shape_found = 0;
+  if (!(value = match("", "shape")).empty()) {
+    log.writeLog(20, "Object::deserialize(): shape is '%s'", value.c_str());
+    new_shape.setType((ShapeType)serialToInt(value));
+    shape_found++;
+  }
+  if (!(value = match("", "size")).empty()) {
+    log.writeLog(20, "Object::deserialize(): size is '%s'", value.c_str());
+    new_shape.setSize(serialToFloat(value));
+    shape_found++;
+  }
+  if (!(value = match("", "color")).empty()) {
+    log.writeLog(20, "Object::deserialize(): color is '%s'", value.c_str());
+    new_shape.setColor((Color)serialToInt(value));
+    shape_found++;
+  }
+  if (!(value = match("", "opacity")).empty()) {
+    log.writeLog(20, "Object::deserialize(): opacity is '%s'", value.c_str());
+    new_shape.setOpacity((unsigned char)serialToInt(value));
+    shape_found++;
+  }
+  if (shape_found == 4)
+    setShape(new_shape);
+
+  if (!(value = match("", "path")).empty()) {
+    Path new_path;
+    new_path.setNodes(readPathNodes(value));
+    setPath(new_path);
+  }
+  if (!(value = match("", "follow_path")).empty()) {
+    log.writeLog(20, "Object::deserialize(): follow_path is %s", value.c_str());
+    setFollowPath(value == "true");
+  }
+  if (!(value = match("", "avoid_collisions")).empty()) {
+    log.writeLog(20, "Object::deserialize(): avoid_collisions is %s", value.c_str());
+    setAvoidCollisions(value == "true");
+  }
+  return 0;
 }
 
 std::string Object::toString() const {

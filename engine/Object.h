@@ -7,9 +7,12 @@
 #include "Box.h"
 #include "Event.h"
 #include "Path.h"
+#include "Shape.h"
 #include "Vector.h"
 
 namespace ov {
+
+class PathFind;
 
 enum Solidness : int {
   HARD,      // Blocks other HARD objects.
@@ -53,6 +56,11 @@ class Object {
   virtual int setPosition(Vector new_position);
   virtual int eventHandler(const Event *p_event);
   virtual int draw();
+  // The attributes selected by attr as "key:value," items: "ALL", "" for the
+  // modified ones, or selection tokens such as "POSITION,ID,".
+  virtual std::string serialize(std::string attr);
+  // Applies such items through the setters; always 0.
+  virtual int deserialize(std::string text);
   virtual bool isModified() const;
   virtual bool isModified(ObjectAttribute attribute) const;
 
@@ -87,12 +95,20 @@ class Object {
   void setAnimation(Animation new_animation, bool take_box);
   // Shows the sprite loaded under the label and takes its size as the box.
   int setSprite(std::string sprite_label);
+  Shape getShape() const;
+  void setShape(Shape new_shape);
   Path getPath() const;
   void setPath(Path new_path);
   bool getFollowPath() const;
   void setFollowPath(bool new_follow_path = true);
   bool getAvoidCollisions() const;
   void setAvoidCollisions(bool new_avoid_collisions = true);
+  PathFind *getPathFind() const;  // The pending search, if any.
+
+  // Starts a search for a path to the position, or to the target (arriving
+  // where the boxes meet); the default eventHandler adopts the path found.
+  void pathTo(Vector position);
+  void pathTo(Object *p_target);
 
   // Kinematics, driven by the world manager once per step.
   Vector predictPosition() const;
@@ -107,6 +123,8 @@ class Object {
 
  protected:
   void setModified(ObjectAttribute attribute, bool value = true);
+  // Whether serialize(attr) writes the attribute; clears its flag if so.
+  bool writes(const std::string &attr, ObjectAttribute attribute);
 
   int event_count;
   std::string event_name[MAX_OBJ_EVENTS];
@@ -129,10 +147,24 @@ class Object {
   bool no_soft;
   bool modified[ATTRIBUTE_COUNT];
   Animation animation;
+  Shape shape;
   Path path;
   bool follow_path;
   bool avoid_collisions;
+  PathFind *p_path_find;  // Owned.
 };
+
+// The nodes from first to last as "x;y|" each, whatever the current node.
+std::string toString(Path path);
+
+// Shared by the serializers of objects, view objects and animations.
+// Whether serialize(attr) writes an attribute with this selection token
+// (such as "POSITION,") and modified flag.
+bool serialSelects(std::string attr, std::string token, bool modified);
+// Numbers in attribute text follow atoi and atof (0 for no number), held to
+// the int range and to float's range (as infinities).
+int serialToInt(std::string text);
+float serialToFloat(std::string text);
 
 }  // namespace ov
 

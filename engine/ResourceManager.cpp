@@ -337,7 +337,7 @@ Sprite *readSprite(std::ifstream &file) {
 
 }  // namespace
 
-ResourceManager::ResourceManager() : sprite_count(0) {
+ResourceManager::ResourceManager() : sprite_count(0), sound_count(0), music_count(0) {
   setType("ResourceManager");
   for (Sprite *&p : p_sprite)
     p = nullptr;
@@ -355,11 +355,20 @@ int ResourceManager::startUp() {
     logger().writeLog("ResourceManager::startUp(): Already started.");
     return 0;
   }
-  // Sprites still held from an earlier run were freed by its shut-down.
+  // Sprites still held from an earlier run were freed by its shut-down;
+  // sounds and music left in their entries are overwritten by later loads.
   sprite_count = 0;
+  sound_count = 0;
+  music_count = 0;
   Manager::startUp();
   logger().writeLog(5, "ResourceManager::startUp(): successfully started.");
   return 0;
+}
+
+bool ResourceManager::checkStarted() const {
+  if (!isStarted())
+    logger().writeLog("%s not started!", getType().c_str());
+  return isStarted();
 }
 
 void ResourceManager::unloadAllSprites() {
@@ -372,16 +381,17 @@ void ResourceManager::unloadAllSprites() {
 
 void ResourceManager::shutDown() {
   unloadAllSprites();
-  // Sounds and music are stopped here too, once the manager holds them.
+  for (int i = 0; i < sound_count; i++)
+    sound[i].stop();
+  for (int i = 0; i < music_count; i++)
+    music[i].stop();
   Manager::shutDown();
   logger().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
 }
 
 int ResourceManager::loadSprite(std::string filename, std::string label) {
-  if (!isStarted()) {
-    logger().writeLog("%s not started!", getType().c_str());
+  if (!checkStarted())
     return -1;
-  }
   Sprite *p_new = nullptr;
   if (sprite_count == MAX_SPRITES) {
     logger().writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
@@ -410,10 +420,8 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
 }
 
 int ResourceManager::unloadSprite(std::string label) {
-  if (!isStarted()) {
-    logger().writeLog("%s not started!", getType().c_str());
+  if (!checkStarted())
     return -1;
-  }
   for (int i = 0; i < sprite_count; i++) {
     if (p_sprite[i]->getLabel() != label)
       continue;
@@ -433,6 +441,96 @@ Sprite *ResourceManager::getSprite(std::string label) const {
     if (p_sprite[i]->getLabel() == label)
       return p_sprite[i];
   logger().writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.", label.c_str());
+  return nullptr;
+}
+
+int ResourceManager::loadSound(std::string filename, std::string label) {
+  if (!checkStarted())
+    return -1;
+  if (sound_count == MAX_SOUNDS) {
+    logger().writeLog("ResourceManager::loadSound(): Error! Unable to add more sounds (max is %d).",
+                      MAX_SOUNDS);
+    return -1;
+  }
+  if (sound[sound_count].loadSound(filename) != 0) {
+    logger().writeLog("ResourceManager::loadSound(): Error! Cannot load sound from file '%s'.",
+                      filename.c_str());
+    return -1;
+  }
+  sound[sound_count].setLabel(label);
+  logger().writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.", label.c_str());
+  sound_count++;
+  return 0;
+}
+
+int ResourceManager::unloadSound(std::string label) {
+  if (!checkStarted())
+    return -1;
+  for (int i = 0; i < sound_count; i++) {
+    if (sound[i].getLabel() != label)
+      continue;
+    for (int j = i; j < sound_count - 1; j++)
+      sound[j] = sound[j + 1];
+    sound_count--;
+    // The entry left behind is out of reach of getSound and of shut-down;
+    // a sound still looping there could never be stopped.
+    (void)0;
+    return 0;
+  }
+  return -1;
+}
+
+Sound *ResourceManager::getSound(std::string label) {
+  logger().writeLog(5, "ResourceManager::getSound(): Looking for sound '%s'.", label.c_str());
+  for (int i = 0; i < sound_count; i++)
+    if (sound[i].getLabel() == label)
+      return &sound[i];
+  logger().writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.", label.c_str());
+  return nullptr;
+}
+
+int ResourceManager::loadMusic(std::string filename, std::string label) {
+  if (!checkStarted())
+    return -1;
+  if (music_count == MAX_MUSICS) {
+    logger().writeLog("ResourceManager::loadMusic(): Error! Unable to add more musics (max is %d).",
+                      MAX_MUSICS);
+    return -1;
+  }
+  // An unloaded music keeps its entry under the empty label.
+  if (label.empty()) {
+    logger().writeLog("ResourceManager::loadMusic(): Error! Must provide label for music.");
+    return -1;
+  }
+  if (music[music_count].loadMusic(filename) != 0) {
+    logger().writeLog("ResourceManager::loadmusic(): Error! Cannot load music from file '%s'.",
+                      filename.c_str());
+    return -1;
+  }
+  music[music_count].setLabel(label);
+  logger().writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.", label.c_str());
+  music_count++;
+  return 0;
+}
+
+int ResourceManager::unloadMusic(std::string label) {
+  if (!checkStarted())
+    return -1;
+  for (int i = 0; i < music_count; i++) {
+    if (music[i].getLabel() == label) {
+      music[i].setLabel("");
+      return 0;
+    }
+  }
+  return -1;
+}
+
+Music *ResourceManager::getMusic(std::string label) {
+  logger().writeLog(5, "ResourceManager::getMusic(): Looking for music '%s'.", label.c_str());
+  for (int i = 0; i < music_count; i++)
+    if (music[i].getLabel() == label)
+      return &music[i];
+  logger().writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.", label.c_str());
   return nullptr;
 }
 

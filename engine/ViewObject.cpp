@@ -22,6 +22,10 @@ int saturatingAdd(int a, int b) {
   return (int)sum;
 }
 
+// The selection token of each view attribute, in the order of ViewObjectAttribute.
+const char *const VIEW_ATTRIBUTE_TOKEN[VIEW_ATTRIBUTE_COUNT] = {
+    "VIEW_STRING,", "VALUE,", "BORDER,", "COLOR,", "LOCATION,", "DRAW_VALUE,"};
+
 }  // namespace
 
 ViewObject::ViewObject() {
@@ -168,6 +172,63 @@ int ViewObject::draw() {
   result += display.drawString(Vector(p.getX(), p.getY() + 1), dashes, JUSTIFY_CENTER, color);
   result += display.drawChar(Vector(left_bar, p.getY()), '|', color);
   result += display.drawChar(Vector(left_bar + (float)n + 1, p.getY()), '|', color);
+  return result;
+}
+
+bool ViewObject::writes(const std::string &attr, ViewObjectAttribute attribute) {
+  if (!serialSelects(attr, VIEW_ATTRIBUTE_TOKEN[attribute], isModified(attribute)))
+    return false;
+  setModified(attribute, false);
+  return true;
+}
+
+std::string ViewObject::serialize(std::string attr) {
+  LogManager::getInstance().writeLog(25, "ViewObject::serialize(): attr is '%s'", attr.c_str());
+  std::string text = Object::serialize(attr);
+  if (writes(attr, VIEW_STRING))
+    text += "view_string:" + view_string + ",";
+  if (writes(attr, VALUE))
+    text += "view_value:" + ov::toString(value) + ",";
+  if (writes(attr, BORDER))
+    text += "view_border:" + ov::toString(border) + ",";
+  if (writes(attr, COLOR))
+    text += "view_color:" + ov::toString((int)color) + ",";
+  if (writes(attr, LOCATION))
+    text += "view_location:" + ov::toString(location) + ",";
+  if (writes(attr, DRAW_VALUE))
+    text += "view_draw_value:" + ov::toString(draw_value) + ",";
+  return text;
+}
+
+int ViewObject::deserialize(std::string text) {
+  LogManager &log = LogManager::getInstance();
+  int result = Object::deserialize(text);
+  // The object's reading left this text parsed: look up, do not parse again.
+  std::string item = match("", "view_string");
+  if (!item.empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): view_string is %s", item.c_str());
+    setViewString(item);
+  }
+  if (!(item = match("", "view_value")).empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): value is %d", serialToInt(item));
+    setValue(serialToInt(item));
+  }
+  if (!(item = match("", "view_border")).empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): border is %s", item.c_str());
+    setBorder(item == "true");
+  }
+  if (!(item = match("", "view_color")).empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): color is %d", serialToInt(item));
+    setColor((Color)serialToInt(item));
+  }
+  if (!(item = match("", "view_location")).empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): location is %d", serialToInt(item));
+    setLocation(serialToInt(item));
+  }
+  if (!(item = match("", "view_draw_value")).empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", item.c_str());
+    setDrawValue(item == "true");
+  }
   return result;
 }
 

@@ -48,6 +48,9 @@ class ViewObject : public Object {
   int eventHandler(const Event *p_event) override;
   // Draws the text centred on the position, with its frame when bordered.
   int draw() override;
+  // The object's items, then the view attributes' ("VIEW_STRING," ... "DRAW_VALUE,").
+  std::string serialize(std::string attr) override;
+  int deserialize(std::string text) override;
 
   using Object::isModified;
   bool isModified() const override;
@@ -74,6 +77,8 @@ class ViewObject : public Object {
 
  private:
   std::string text() const;
+  // Whether serialize(attr) writes the view attribute; clears its flag if so.
+  bool writes(const std::string &attr, ViewObjectAttribute attribute);
 
   std::string view_string;
   int value;

@@ -29,6 +29,8 @@
 #include "Object.h"
 #include "ObjectList.h"
 #include "Path.h"
+#include "PathFind.h"
+#include "PathManager.h"
 #include "ResourceManager.h"
 #include "SceneGraph.h"
 #include "Sprite.h"

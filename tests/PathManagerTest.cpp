@@ -233,9 +233,6 @@ TEST(PathManagerStartTest, StartsWithATenthOfTheFrameAsMinimum) {
   ov::GameManager::getInstance().shutDown();
 }
 
-// Object::pathTo and the game manager's share of each frame arrive with the
-// integration of the path manager into Object and GameManager.
-#ifdef OV_OBJECT_PATH_TO
 
 std::string text(const ov::Path &path) {
   std::string s;
@@ -378,6 +375,6 @@ TEST(PathLoopTest, PathFindingGetsMostOfWhatIsLeftOfTheFrame) {
   ov::GameManager::getInstance().shutDown();
 }
 
-#endif
+
 
 }  // namespace
