@@ -44,9 +44,12 @@ const char PATH_SEPARATOR = ';';
 
 // The selection token of each attribute, in the order of ObjectAttribute.
 const char *const ATTRIBUTE_TOKEN[ATTRIBUTE_COUNT] = {
-    "ID,",      "ACTIVE,",    "VISIBLE,",  "EVENTS,",      "BOX,",   "POSITION,",
-    "TYPE,",    "ANIMATION,", "ALTITUDE,", "SOLIDNESS,",   "NO_SOFT,", "SPEED,",
-    "DIRECTION,", "ACCELERATION,", "SHAPE,", "PATH,", "FOLLOW_PATH,", "AVOID_COLLISIONS,"};
+    "ID,",        "ACTIVE,",       "VISIBLE,",
+    "EVENTS,",    "BOX,",          "POSITION,",
+    "TYPE,",      "ANIMATION,",    "ALTITUDE,",
+    "SOLIDNESS,", "NO_SOFT,",      "SPEED,",
+    "DIRECTION,", "ACCELERATION,", "SHAPE,",
+    "PATH,",      "FOLLOW_PATH,",  "AVOID_COLLISIONS,"};
 
 // One "key:value," item; the key comes with its colon.
 std::string item(const std::string &key, const std::string &value) { return key + value + ","; }

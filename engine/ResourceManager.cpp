@@ -474,7 +474,7 @@ int ResourceManager::unloadSound(std::string label) {
     sound_count--;
     // The entry left behind is out of reach of getSound and of shut-down;
     // a sound still looping there could never be stopped.
-    (void)0;
+    sound[sound_count].stop();
     return 0;
   }
   return -1;

@@ -57,8 +57,8 @@ class GameProcess {
         unsetenv("ORVANE_CONFIG");
 #if defined(__SANITIZE_ADDRESS__)
         // The GL driver is unloaded before the leak check runs, so memory it
-        // still holds shows up as leaked from "<unknown module>". Leaks are
-        // judged from the report (sanitizerProblems) instead of the status.
+        // still holds shows up as leaked. Leaks are judged from the report
+        // (sanitizerProblems) instead of the exit status.
         std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
         setenv("LSAN_OPTIONS", (lsan + (lsan.empty() ? "" : ":") + "exitcode=0").c_str(), 1);
 #endif
@@ -198,9 +198,12 @@ Spot restingPlayer(const std::string &window, int timeout_ms, const Spot *p_move
   return Spot();
 }
 
-// What the sanitizers found in a program's standard error, leaving out leaks
-// whose every frame lies in a library unloaded before exit (the GL driver).
+// What the sanitizers found in the game's standard error. Leaks count only
+// when their allocation stack passes through the game's or the engine's own
+// code: the GL driver, unloaded before the leak check, leaves blocks behind
+// whose stacks show only system libraries or no module at all.
 std::string sanitizerProblems(const std::vector<std::string> &stderr_lines) {
+  const std::string source_dir = ORVANE_SOURCE_DIR;
   std::string problems;
   bool in_leak_report = false;
   for (const std::string &line : stderr_lines) {
@@ -209,9 +212,9 @@ std::string sanitizerProblems(const std::vector<std::string> &stderr_lines) {
       problems += line + "\n";
     if (line.find("ERROR: LeakSanitizer") != std::string::npos)
       in_leak_report = true;
-    bool frame = line.find(" #") != std::string::npos && line.find(" 0x") != std::string::npos;
-    if (in_leak_report && frame && line.find("<unknown module>") == std::string::npos &&
-        line.find("libsanitizer") == std::string::npos)
+    bool ours = line.find(source_dir) != std::string::npos ||
+                line.find("/gravity-flip+0x") != std::string::npos;
+    if (in_leak_report && ours)
       problems += line + "\n";
   }
   return problems;

@@ -13,7 +13,6 @@
 #include "TestSupport.h"
 #include "game.h"
 #include "orvane.h"
-#include "DisplayManager.h"
 #include "ResourceManager.h"
 #include "ViewObject.h"
 

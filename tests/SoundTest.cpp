@@ -155,7 +155,7 @@ TEST_F(SoundTest, ACopyPlaysItsOwnSamples) {
     expectPlaysOwn(p_copy, two);
   }
   expectPlaysOwn(&source, three);
-  copied.play(false);
+  copied.play(true);
   EXPECT_EQ(copied.getStatus(), Status::Playing);
 }
 
@@ -299,7 +299,7 @@ TEST_P(UnloadSound, TheOthersMoveDownAndPlayTheirOwnSamples) {
     ov::Sound *p_sound = p_rm->getSound(labels[kept[slot]]);
     EXPECT_EQ(p_sound, slots[slot]);
     expectPlaysOwn(p_sound, files[kept[slot]]);
-    p_sound->play(false);
+    p_sound->play(true);  // looped, so that it cannot have ended when checked
     EXPECT_EQ(p_sound->getStatus(), Status::Playing);
   }
 
