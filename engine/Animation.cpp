@@ -98,13 +98,13 @@ int Animation::deserialize(std::string text) {
   }
   value = match("", "sprite_index");
   if (!value.empty()) {
-    log.writeLog(20, "Animation::deserialize(): sprite_index is %d", serialToInt(value));
-    setIndex(serialToInt(value));
+    log.writeLog(20, "Animation::deserialize(): sprite_index is %d", toInt(value));
+    setIndex(toInt(value));
   }
   value = match("", "sprite_slowdown_count");
   if (!value.empty()) {
-    log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d", serialToInt(value));
-    setSlowdownCount(serialToInt(value));
+    log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d", toInt(value));
+    setSlowdownCount(toInt(value));
   }
   return 0;
 }

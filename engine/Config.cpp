@@ -21,27 +21,6 @@ const char *const COLOR_NAMES[] = {"black", "red", "green", "yellow",
 
 const char *boolText(bool b) { return b ? "true" : "false"; }
 
-// The atoi rule (leading digits, 0 for text that is no number), but a number too
-// large for an int is held at the nearest end instead of being undefined.
-int toInt(const std::string &text) {
-  long value = std::strtol(text.c_str(), nullptr, 10);  // Saturates at LONG_MIN/LONG_MAX.
-  if (value > INT_MAX)
-    return INT_MAX;
-  if (value < INT_MIN)
-    return INT_MIN;
-  return (int)value;
-}
-
-// The atof rule, narrowed to float; a value beyond float's range becomes an
-// infinity of its sign rather than an undefined conversion.
-float toFloat(const std::string &text) {
-  double value = std::atof(text.c_str());
-  if (value > FLT_MAX)
-    return HUGE_VALF;
-  if (value < -FLT_MAX)
-    return -HUGE_VALF;
-  return (float)value;
-}
 
 }  // namespace
 

@@ -72,8 +72,8 @@ std::vector<Vector> readPathNodes(const std::string &value) {
       log.writeLog("\tNot added.");
       break;
     }
-    nodes.push_back(Vector(serialToFloat(value.substr(start, separator - start)),
-                           serialToFloat(value.substr(separator + 1, end - separator - 1))));
+    nodes.push_back(Vector(toFloat(value.substr(start, separator - start)),
+                           toFloat(value.substr(separator + 1, end - separator - 1))));
     start = end + 1;
   }
   return nodes;
@@ -87,24 +87,6 @@ bool serialSelects(std::string attr, std::string token, bool modified) {
   if (attr.empty())
     return modified;
   return attr.find(token) != std::string::npos;
-}
-
-int serialToInt(std::string text) {
-  long value = std::strtol(text.c_str(), nullptr, 10);  // Saturates at LONG_MIN/LONG_MAX.
-  if (value > INT_MAX)
-    return INT_MAX;
-  if (value < INT_MIN)
-    return INT_MIN;
-  return (int)value;
-}
-
-float serialToFloat(std::string text) {
-  double value = std::atof(text.c_str());
-  if (value > FLT_MAX)
-    return HUGE_VALF;
-  if (value < -FLT_MAX)
-    return -HUGE_VALF;
-  return (float)value;
 }
 
 std::string toString(Path path) {
@@ -558,8 +540,8 @@ int Object::deserialize(std::string text) {
   std::string value;
 
   if (!(value = match("", "id")).empty()) {
-    log.writeLog(20, "Object::deserialize(): id is %d", serialToInt(value));
-    setId(serialToInt(value));
+    log.writeLog(20, "Object::deserialize(): id is %d", toInt(value));
+    setId(toInt(value));
   }
   if (!(value = match("", "is_active")).empty()) {
     log.writeLog(20, "Object::deserialize(): is_active is %s", value.c_str());
@@ -572,7 +554,7 @@ int Object::deserialize(std::string text) {
   if (!(value = match("", "event_count")).empty()) {
     for (int i = event_count - 1; i >= 0; i--)
       unregisterInterest(event_name[i]);
-    int count = serialToInt(value);
+    int count = toInt(value);
     log.writeLog(20, "Object::deserialize(): event_count is %d", count);
     // An object holds at most MAX_OBJ_EVENTS names, so one index more is
     // enough to report a text that lists too many; a huge count from a broken
@@ -594,7 +576,7 @@ int Object::deserialize(std::string text) {
   for (int i = 0; i < 4; i++) {
     if ((value = match("", box_keys[i])).empty())
       continue;
-    box_values[i] = serialToInt(value);
+    box_values[i] = toInt(value);
     log.writeLog(20, "Object::deserialize(): %s is %d", box_keys[i], box_values[i]);
     box_found++;
   }
@@ -607,11 +589,11 @@ int Object::deserialize(std::string text) {
   std::string pos_x = match("", "pos-x");
   std::string pos_y = match("", "pos-y");
   if (!pos_x.empty())
-    log.writeLog(20, "Object::deserialize(): pos-x is %.2f", serialToFloat(pos_x));
+    log.writeLog(20, "Object::deserialize(): pos-x is %.2f", toFloat(pos_x));
   if (!pos_y.empty())
-    log.writeLog(20, "Object::deserialize(): pos-y is %.2f", serialToFloat(pos_y));
+    log.writeLog(20, "Object::deserialize(): pos-y is %.2f", toFloat(pos_y));
   if (!pos_x.empty() && !pos_y.empty())
-    setPosition(Vector(serialToFloat(pos_x), serialToFloat(pos_y)));
+    setPosition(Vector(toFloat(pos_x), toFloat(pos_y)));
   else
     log.writeLog("Object::deserialize(): position not complete, so ignoring.");
 
@@ -623,36 +605,36 @@ int Object::deserialize(std::string text) {
   animation.deserialize(text);
 
   if (!(value = match("", "altitude")).empty()) {
-    log.writeLog(20, "Object::deserialize(): altitude is %d", serialToInt(value));
-    setAltitude(serialToInt(value));
+    log.writeLog(20, "Object::deserialize(): altitude is %d", toInt(value));
+    setAltitude(toInt(value));
   }
   if (!(value = match("", "solidness")).empty()) {
-    log.writeLog(20, "Object::deserialize(): solidness is %d", serialToInt(value));
-    setSolidness((Solidness)serialToInt(value));
+    log.writeLog(20, "Object::deserialize(): solidness is %d", toInt(value));
+    setSolidness((Solidness)toInt(value));
   }
   if (!(value = match("", "no_soft")).empty()) {
     log.writeLog(20, "Object::deserialize(): no_soft is %s", value.c_str());
     setNoSoft(value == "true");
   }
   if (!(value = match("", "x_direction")).empty()) {
-    log.writeLog(20, "Object::deserialize(): x_direction is %.2f", serialToFloat(value));
-    setDirection(Vector(serialToFloat(value), direction.getY()));
+    log.writeLog(20, "Object::deserialize(): x_direction is %.2f", toFloat(value));
+    setDirection(Vector(toFloat(value), direction.getY()));
   }
   if (!(value = match("", "y_direction")).empty()) {
-    log.writeLog(20, "Object::deserialize(): y_direction is %.2f", serialToFloat(value));
-    setDirection(Vector(direction.getX(), serialToFloat(value)));
+    log.writeLog(20, "Object::deserialize(): y_direction is %.2f", toFloat(value));
+    setDirection(Vector(direction.getX(), toFloat(value)));
   }
   if (!(value = match("", "speed")).empty()) {
-    log.writeLog(20, "Object::deserialize(): speed is %.2f", serialToFloat(value));
-    setSpeed(serialToFloat(value));
+    log.writeLog(20, "Object::deserialize(): speed is %.2f", toFloat(value));
+    setSpeed(toFloat(value));
   }
   if (!(value = match("", "x_acceleration")).empty()) {
-    log.writeLog(20, "Object::deserialize(): x_acceleration is %.2f", serialToFloat(value));
-    setAcceleration(Vector(serialToFloat(value), acceleration.getY()));
+    log.writeLog(20, "Object::deserialize(): x_acceleration is %.2f", toFloat(value));
+    setAcceleration(Vector(toFloat(value), acceleration.getY()));
   }
   if (!(value = match("", "y_acceleration")).empty()) {
-    log.writeLog(20, "Object::deserialize(): y_acceleration is %.2f", serialToFloat(value));
-    setAcceleration(Vector(acceleration.getX(), serialToFloat(value)));
+    log.writeLog(20, "Object::deserialize(): y_acceleration is %.2f", toFloat(value));
+    setAcceleration(Vector(acceleration.getX(), toFloat(value)));
   }
 
   // All four or nothing, so that a shape is never half replaced.
@@ -660,22 +642,22 @@ int Object::deserialize(std::string text) {
   int shape_found = 0;
   if (!(value = match("", "shape")).empty()) {
     log.writeLog(20, "Object::deserialize(): shape is '%s'", value.c_str());
-    new_shape.setType((ShapeType)serialToInt(value));
+    new_shape.setType((ShapeType)toInt(value));
     shape_found++;
   }
   if (!(value = match("", "size")).empty()) {
     log.writeLog(20, "Object::deserialize(): size is '%s'", value.c_str());
-    new_shape.setSize(serialToFloat(value));
+    new_shape.setSize(toFloat(value));
     shape_found++;
   }
   if (!(value = match("", "color")).empty()) {
     log.writeLog(20, "Object::deserialize(): color is '%s'", value.c_str());
-    new_shape.setColor((Color)serialToInt(value));
+    new_shape.setColor((Color)toInt(value));
     shape_found++;
   }
   if (!(value = match("", "opacity")).empty()) {
     log.writeLog(20, "Object::deserialize(): opacity is '%s'", value.c_str());
-    new_shape.setOpacity((unsigned char)serialToInt(value));
+    new_shape.setOpacity((unsigned char)toInt(value));
     shape_found++;
   }
   if (shape_found == 4)

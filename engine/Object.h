@@ -161,10 +161,6 @@ std::string toString(Path path);
 // Whether serialize(attr) writes an attribute with this selection token
 // (such as "POSITION,") and modified flag.
 bool serialSelects(std::string attr, std::string token, bool modified);
-// Numbers in attribute text follow atoi and atof (0 for no number), held to
-// the int range and to float's range (as infinities).
-int serialToInt(std::string text);
-float serialToFloat(std::string text);
 
 }  // namespace ov
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LogManager.h"
+#include "utility.h"
 
 namespace ov {
 
@@ -70,15 +71,6 @@ bool startsWith(const std::string &line, const char *key) {
 std::string valueOf(const std::string &line, const char *key) {
   size_t start = std::string(key).size() + 1;
   return start < line.size() ? line.substr(start) : "";
-}
-
-// The C library's atoi, but clamped to the int range instead of undefined
-// when the digits run past it.
-int toInt(const std::string &text) {
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT_MAX)
-    return INT_MAX;
-  return value < INT_MIN ? INT_MIN : (int)value;
 }
 
 // Takes every line that starts with the key out of the list, handing each to

@@ -210,20 +210,20 @@ int ViewObject::deserialize(std::string text) {
     setViewString(item);
   }
   if (!(item = match("", "view_value")).empty()) {
-    log.writeLog(10, "ViewObject::deserialize(): value is %d", serialToInt(item));
-    setValue(serialToInt(item));
+    log.writeLog(10, "ViewObject::deserialize(): value is %d", toInt(item));
+    setValue(toInt(item));
   }
   if (!(item = match("", "view_border")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): border is %s", item.c_str());
     setBorder(item == "true");
   }
   if (!(item = match("", "view_color")).empty()) {
-    log.writeLog(10, "ViewObject::deserialize(): color is %d", serialToInt(item));
-    setColor((Color)serialToInt(item));
+    log.writeLog(10, "ViewObject::deserialize(): color is %d", toInt(item));
+    setColor((Color)toInt(item));
   }
   if (!(item = match("", "view_location")).empty()) {
-    log.writeLog(10, "ViewObject::deserialize(): location is %d", serialToInt(item));
-    setLocation(serialToInt(item));
+    log.writeLog(10, "ViewObject::deserialize(): location is %d", toInt(item));
+    setLocation(toInt(item));
   }
   if (!(item = match("", "view_draw_value")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", item.c_str());

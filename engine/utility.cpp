@@ -1,6 +1,9 @@
 #include "utility.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -313,5 +316,21 @@ std::string toString(float f) {
 std::string toString(bool b) { return b ? "true" : "false"; }
 
 std::string toString(char c) { return c == '\0' ? "0" : std::string(1, c); }
+
+int toInt(std::string text) {
+  long long value = std::strtoll(text.c_str(), nullptr, 10);  // Saturates at the long long ends.
+  if (value > INT_MAX)
+    return INT_MAX;
+  return value < INT_MIN ? INT_MIN : (int)value;
+}
+
+float toFloat(std::string text) {
+  double value = std::atof(text.c_str());
+  if (value > FLT_MAX)
+    return HUGE_VALF;
+  if (value < -FLT_MAX)
+    return -HUGE_VALF;
+  return (float)value;
+}
 
 }  // namespace ov

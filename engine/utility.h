@@ -60,6 +60,12 @@ std::string toString(float f);
 std::string toString(bool b);
 std::string toString(char c);
 
+// The atoi and atof rules (leading digits; 0 for text that is no number), but a
+// value past the int range is held at its nearest end, and one past float's range
+// becomes an infinity of its sign, instead of being undefined.
+int toInt(std::string text);
+float toFloat(std::string text);
+
 }  // namespace ov
 
 #endif
