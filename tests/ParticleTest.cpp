@@ -128,9 +128,9 @@ TEST_F(ParticleWorld, ParticleIsASpectralCircleAtAltitudeThree) {
 
 TEST_F(ParticleWorld, ParticlesTakeNoIds) {
   ovtest::Recorder *before = new ovtest::Recorder;
-  std::vector<ov::Object *> made = {new ov::Particle(1, 5, 255, 1, 1, 1),
-                                    new ov::Firework(1, 5, 255, 1, 1, 1),
-                                    new ov::Precipitation(1, ov::DOWN, 255, 1, 1, 1)};
+  new ov::Particle(1, 5, 255, 1, 1, 1);
+  new ov::Firework(1, 5, 255, 1, 1, 1);
+  new ov::Precipitation(1, ov::DOWN, 255, 1, 1, 1);
   ASSERT_EQ(ov::addParticles(3, 0, Vector(5, 5), 0, Vector(1, 0), 0, 1, 0, 0.1f, 0, 5, 0, 255, 0,
                              1, 1, 1, 0, 0),
             0);
