@@ -162,6 +162,14 @@ void Object::setId(int new_id) {
   setModified(ID);
 }
 
+void Object::releaseId() {
+  // Only the id handed out last can go back without being handed out twice.
+  if (id == next_id - 1)
+    next_id = id;
+  id = 0;
+  setModified(ID);
+}
+
 std::string Object::getType() const { return type; }
 
 void Object::setType(std::string new_type) {

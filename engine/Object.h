@@ -123,6 +123,9 @@ class Object {
 
  protected:
   void setModified(ObjectAttribute attribute, bool value = true);
+  // Gives this object's id back to the counter and sets its id to 0, for
+  // objects made in such numbers that they should not use up ids.
+  void releaseId();
   // Whether serialize(attr) writes the attribute; clears its flag if so.
   bool writes(const std::string &attr, ObjectAttribute attribute);
 

@@ -24,18 +24,6 @@ const std::int64_t MAX_CELLS = INT32_MAX;
 // Bumped whenever the world may have changed since searches last looked at it.
 std::uint64_t world_generation = 1;
 
-// (int) of a coordinate, truncating toward zero; values beyond the int range
-// (far outside any world) are clamped instead of overflowing.
-int toInt(double value) {
-  if (std::isnan(value))
-    return 0;
-  if (value >= (double)INT_MAX)
-    return INT_MAX;
-  if (value <= (double)INT_MIN)
-    return INT_MIN;
-  return (int)value;
-}
-
 float cellDistance(coord_struct a, coord_struct b) {
   std::int64_t dx = std::llabs((std::int64_t)a.x - b.x);
   std::int64_t dy = std::llabs((std::int64_t)a.y - b.y);

@@ -324,6 +324,16 @@ int toInt(std::string text) {
   return value < INT_MIN ? INT_MIN : (int)value;
 }
 
+int toInt(double value) {
+  if (std::isnan(value))
+    return 0;
+  if (value >= (double)INT_MAX)
+    return INT_MAX;
+  if (value <= (double)INT_MIN)
+    return INT_MIN;
+  return (int)value;
+}
+
 float toFloat(std::string text) {
   double value = std::atof(text.c_str());
   if (value > FLT_MAX)

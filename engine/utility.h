@@ -65,6 +65,9 @@ std::string toString(char c);
 // becomes an infinity of its sign, instead of being undefined.
 int toInt(std::string text);
 float toFloat(std::string text);
+// (int) of a real, truncating toward zero, with the same clamping: a value
+// past the int range is held at its nearest end, and NaN gives 0.
+int toInt(double value);
 
 }  // namespace ov
 

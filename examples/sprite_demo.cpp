@@ -7,7 +7,7 @@
 // Run it from the build's bin directory (it needs ov-font.ttf there). It ends
 // by itself after a while. With ORVANE_SCREENSHOT set to a file name it saves
 // one picture of the window there and ends at once (see
-// scripts/screenshot-example).
+// scripts/screenshot-example sprite_demo).
 
 #include <unistd.h>
 

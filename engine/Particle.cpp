@@ -1,0 +1,66 @@
+#include "Particle.h"
+
+#include <climits>
+
+#include "EventOut.h"
+#include "EventStep.h"
+#include "LogManager.h"
+#include "Shape.h"
+#include "WorldManager.h"
+
+namespace ov {
+
+namespace {
+const int PARTICLE_ALTITUDE = 3;
+}  // namespace
+
+Particle::Particle(float size, int new_age, unsigned char opacity, unsigned char r,
+                   unsigned char g, unsigned char b)
+    : age(new_age) {
+  setSolidness(SPECTRAL);
+  setType("Particle");
+  setAltitude(PARTICLE_ALTITUDE);
+  releaseId();
+
+  Shape shape;
+  shape.setType(CIRCLE);
+  shape.setColor(r, g, b);
+  shape.setSize(size);
+  shape.setOpacity(opacity);
+  setShape(shape);
+
+  registerInterest(STEP_EVENT);
+}
+
+int Particle::getAge() const { return age; }
+
+void Particle::setAge(int new_age) { age = new_age; }
+
+int Particle::eventHandler(const Event *p_event) {
+  if (p_event->getType() == STEP_EVENT) {
+    if (age > INT_MIN)  // A particle marked already may still be handed steps.
+      age--;
+    if (age > 0)
+      return 1;
+    WorldManager::getInstance().markForDelete(this);
+    return 1;
+  }
+  if (p_event->getType() == OUT_EVENT) {
+    WorldManager::getInstance().markForDelete(this);
+    return 1;
+  }
+  return 0;
+}
+
+std::string Particle::serialize(std::string attr) {
+  LogManager::getInstance().writeLog(
+      1, "Particle::serialize(): Warning!  Particles attributes are not serialized");
+  return Object::serialize(attr);
+}
+
+int Particle::deserialize(std::string text) {
+  LogManager::getInstance().writeLog(1, "Particle::deserialize(): Warning! Cannot deserialize particles.");
+  return Object::deserialize(text);
+}
+
+}  // namespace ov

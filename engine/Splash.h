@@ -1,0 +1,42 @@
+#ifndef OV_SPLASH_H
+#define OV_SPLASH_H
+
+#include <memory>
+#include <string>
+
+#include "Color.h"
+#include "Object.h"
+#include "Sprite.h"
+
+namespace ov {
+
+// The banner of the engine's title show (see splash()): the engine's name in
+// large letters slides in from the right edge of the view, stops, changes its
+// letter style and brings on the logo. It owns the sprite it draws.
+class Splash : public Object {
+ public:
+  Splash();
+  ~Splash() override;
+
+  int eventHandler(const Event *p_event) override;
+
+ private:
+  int countdown;  // Steps left to slide; below 0, steps since it stopped.
+  std::unique_ptr<Sprite> p_sprite;
+};
+
+// For the show's objects, on each event: once the show is over the object
+// leaves the world; a key ends the show. 0 when the show was already over,
+// 1 when the key ended it, -1 when neither (the event is the object's own).
+int leaveShow(Object *p_o, const Event *p_event);
+
+// A sprite built in code rather than read from a file: frame_count frames of
+// height rows each, taken in order from rows. Rows shorter than width are
+// padded with spaces and longer ones cut, so every frame has the sprite's size.
+// An empty label leaves the sprite's default one.
+std::unique_ptr<Sprite> spriteFromRows(const char *const rows[], int frame_count, int width,
+                                       int height, Color color, std::string label);
+
+}  // namespace ov
+
+#endif
