@@ -1,0 +1,152 @@
+// What particle effects cost: making a burst, one game step (the step event to
+// every particle, then the world's update) with many particles alive, snow
+// with its wobble, and drawing particles in a real window.
+//
+// The world is the size of a window of 80 x 50 cells. The window benchmark
+// needs an X display (xvfb-run) and is left out without one.
+//
+// Counters: particles = particles alive during the step or draw.
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "orvane.h"
+
+namespace {
+
+const int COLUMNS = 80;
+const int ROWS = 50;
+
+bool startEngine(bool headless) {
+  setenv("ORVANE_LOG", "/dev/null", 1);
+  ov::Config::getInstance().loadConfig(headless ? "headless:true," : "headless:false,");
+  if (ov::GameManager::getInstance().startUp() != 0)
+    return false;
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.setBoundary(ov::Box(ov::Vector(0, 0), COLUMNS, ROWS));
+  world.setView(ov::Box(ov::Vector(0, 0), COLUMNS, ROWS));
+  std::srand(7);
+  return true;
+}
+
+void stopEngine() { ov::GameManager::getInstance().shutDown(); }
+
+void clearWorld() {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.markForDelete(world.getAllObjects(true));
+  world.update();
+}
+
+// count particles that live for ever, spread over the view and drifting
+// slowly in random directions, as a long-lived effect would.
+void fillWithParticles(int count) {
+  ov::addParticles(count, 0, ov::Vector(COLUMNS / 2.0f, ROWS / 2.0f), (float)ROWS, ov::Vector(0, 0),
+                   0, 4, 2, 0.05f, 0.02f, INT_MAX / 2, 0, 200, 40, 255, 140, 0, 60, 0);
+}
+
+// A world so much larger than the view that in STEPS steps no particle
+// drifts out of it (at most 0.06 cells a step), so the count stays put.
+const int STEPS = 500;
+const float WIDE = 1000;
+
+int particleCount() { return ov::WorldManager::getInstance().getAllObjects(true).getCount(); }
+
+void step(int &step_count) {
+  ov::EventStep step_event(step_count++);
+  ov::GameManager::getInstance().onEvent(&step_event);
+  ov::WorldManager::getInstance().update();
+}
+
+// One burst of sparks at scale 1 (about 50 particles), made and then cleared.
+void BM_SparksBurst(benchmark::State &state) {
+  if (!startEngine(true)) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  long made = 0;
+  for (auto _ : state) {
+    ov::addParticles(ov::SPARKS, ov::Vector(40, 25), 1, ov::CUSTOM);
+    state.PauseTiming();
+    made += particleCount();
+    clearWorld();
+    state.ResumeTiming();
+  }
+  state.counters["particles"] = benchmark::Counter((double)made, benchmark::Counter::kAvgIterations);
+  stopEngine();
+}
+BENCHMARK(BM_SparksBurst)->Unit(benchmark::kMicrosecond);
+
+void BM_StepWithParticles(benchmark::State &state) {
+  if (!startEngine(true)) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  ov::WorldManager::getInstance().setBoundary(ov::Box(ov::Vector(-WIDE / 2, -WIDE / 2), WIDE, WIDE));
+  fillWithParticles((int)state.range(0));
+  int step_count = 0;
+  for (auto _ : state)
+    step(step_count);
+  state.counters["particles"] = particleCount();  // Checks that none left.
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  stopEngine();
+}
+BENCHMARK(BM_StepWithParticles)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(STEPS)
+    ->Unit(benchmark::kMicrosecond);
+
+// Heavy snow (density 4: 266 flakes), each wobbling every step and coming
+// back in at the top when it leaves the bottom.
+void BM_StepWithSnow(benchmark::State &state) {
+  if (!startEngine(true)) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  ov::addParticles(ov::SNOW, ov::DOWN, 4, 0);
+  int step_count = 0;
+  for (auto _ : state)
+    step(step_count);
+  state.counters["particles"] = particleCount();
+  stopEngine();
+}
+BENCHMARK(BM_StepWithSnow)->Unit(benchmark::kMicrosecond);
+
+// Drawing the world and showing the frame in a real window.
+void BM_DrawParticles(benchmark::State &state) {
+  if (!startEngine(false)) {
+    stopEngine();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  fillWithParticles((int)state.range(0));
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  for (auto _ : state) {
+    world.draw();
+    display.swapBuffers();
+  }
+  state.counters["particles"] = particleCount();
+  stopEngine();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
+    benchmark::RegisterBenchmark("BM_DrawParticles", BM_DrawParticles)
+        ->Arg(0)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond);
+  } else {
+    std::fprintf(stderr, "No X display: BM_DrawParticles left out (run under xvfb-run).\n");
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
