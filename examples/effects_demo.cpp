@@ -8,7 +8,6 @@
 // show, sets everything off at once, saves one picture of the window there and
 // ends (see scripts/screenshot-example effects_demo).
 
-#include <SFML/Graphics.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +17,7 @@
 #include "GameManager.h"
 #include "Object.h"
 #include "WorldManager.h"
+#include "window_picture.h"
 #include "effects.h"
 
 namespace {
@@ -114,23 +114,11 @@ class Director : public ov::Object {
     std::string line = weather.empty() ? caption : caption + "  -  " + weather;
     display.drawString(ov::Vector(across() / 2, down() - 2), line, ov::JUSTIFY_CENTER, ov::YELLOW);
     if (!screenshot_file.empty() && steps >= SCREENSHOT_STEP)
-      saveAndEnd();
+      savePictureAndEnd(screenshot_file, "effects_demo");
     return 0;
   }
 
  private:
-  void saveAndEnd() {
-    sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();
-    if (p_window) {
-      sf::Texture texture;
-      texture.create(p_window->getSize().x, p_window->getSize().y);
-      texture.update(*p_window);
-      if (texture.copyToImage().saveToFile(screenshot_file))
-        std::printf("effects_demo: saved %s\n", screenshot_file.c_str());
-    }
-    ov::GameManager::getInstance().setGameOver();
-  }
-
   std::string screenshot_file;
   int steps = 0;
   std::string caption;

@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <SFML/Graphics.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "Object.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -171,15 +171,7 @@ class Director : public ov::Object {
   int draw() override {
     if (steps_left > 0 || screenshot_file.empty())
       return 0;
-    sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();
-    if (p_window) {
-      sf::Texture texture;
-      texture.create(p_window->getSize().x, p_window->getSize().y);
-      texture.update(*p_window);
-      if (texture.copyToImage().saveToFile(screenshot_file))
-        std::printf("sprite_demo: saved %s\n", screenshot_file.c_str());
-    }
-    ov::GameManager::getInstance().setGameOver();
+    savePictureAndEnd(screenshot_file, "sprite_demo");
     return 0;
   }
 

@@ -28,14 +28,6 @@ const sf::Color BLUE = sf::Color::Blue;
 const sf::Color RED = sf::Color::Red;
 const sf::Color GREEN = sf::Color::Green;
 
-// The window's back buffer: what was drawn since the last swap.
-sf::Image grab(sf::RenderWindow *p_window) {
-  sf::Texture texture;
-  texture.create(p_window->getSize().x, p_window->getSize().y);
-  texture.update(*p_window);
-  return texture.copyToImage();
-}
-
 struct Area {
   float left, top, right, bottom;
   bool holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
@@ -128,7 +120,7 @@ TEST_F(DisplayWindow, ACharacterPaintsOnlyItsCell) {
   ov::WorldManager::getInstance().setView(ov::Box(ov::Vector(5, 2), 80, 24));
   EXPECT_EQ(dm.drawChar(ov::Vector(15, 7), '#', ov::GREEN), 0);  // View cell (10, 5).
   EXPECT_EQ(dm.drawChar(ov::Vector(8, 12), ' ', ov::GREEN), 0);  // View cell (3, 10).
-  sf::Image image = grab(dm.getWindow());
+  sf::Image image = ovtest::grabWindow();
 
   // The blank's rectangle: a cell, a tenth of a cell left and a fifth down.
   float cw = ov::charWidth(), ch = ov::charHeight();
@@ -165,7 +157,7 @@ TEST_F(DisplayWindow, UnknownColoursDrawWhite) {
   EXPECT_EQ(dm.drawChar(ov::Vector(10, 5), '#', ov::CUSTOM), 0);
   EXPECT_EQ(dm.drawChar(ov::Vector(20, 5), '#', (ov::Color)42), 0);
   EXPECT_EQ(dm.drawChar(ov::Vector(30, 5), '#', 10, 20, 30), 0);
-  sf::Image image = grab(dm.getWindow());
+  sf::Image image = ovtest::grabWindow();
   float cw = ov::charWidth(), ch = ov::charHeight();
   auto countIn = [&](float cell_x, sf::Color colour) {
     int n = 0;
@@ -197,7 +189,7 @@ TEST_F(DisplayWindow, StringsAreJustifiedAroundTheirPosition) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.justification));
     newFrame();
     EXPECT_EQ(dm.drawString(ov::Vector(10, 5), c.text, c.justification, ov::GREEN), 0);
-    EXPECT_EQ(paintedCells(grab(dm.getWindow()), 5), c.cells);
+    EXPECT_EQ(paintedCells(ovtest::grabWindow(), 5), c.cells);
   }
 }
 
@@ -207,7 +199,7 @@ TEST_F(DisplayWindow, AShakeMovesGlyphsButNotRectanglesAndThenStops) {
     newFrame();
     dm.drawChar(ov::Vector(10, 5), '#', ov::GREEN);
     dm.drawChar(ov::Vector(3, 10), ' ', ov::GREEN);
-    sf::Image image = grab(dm.getWindow());
+    sf::Image image = ovtest::grabWindow();
     glyph_box = boundsOf(image, inked);
     rect_box = boundsOf(image, [](sf::Color c) { return c == RED; });
   };
@@ -247,7 +239,7 @@ TEST_F(DisplayWindow, AddingToAShakeLengthensItAndNegativesCountAsZero) {
   auto glyphCorner = [&] {
     newFrame();
     dm.drawChar(ov::Vector(10, 5), '#', ov::GREEN);
-    Area glyph = boundsOf(grab(dm.getWindow()), inked);
+    Area glyph = boundsOf(ovtest::grabWindow(), inked);
     return sf::Vector2f(glyph.left, glyph.top);
   };
   sf::Vector2f still = glyphCorner();
@@ -460,7 +452,7 @@ TEST_F(EngineRun, EachIterationShowsOnlyItsOwnPicture) {
 
   // Five steps moved the sprite to x = 15. Had the loop not swapped and
   // cleared, every earlier position would still show.
-  sf::Image image = grab(ov::DisplayManager::getInstance().getWindow());
+  sf::Image image = ovtest::grabWindow();
   Area ink = boundsOf(image, [](sf::Color c) { return c.r > 0; });
   float cw = ov::charWidth();
   EXPECT_GE(ink.left, 14 * cw);

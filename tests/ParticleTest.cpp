@@ -688,11 +688,7 @@ class ParticleColours : public ::testing::Test {
     shape.setSize(24);
     shape.setOpacity(255);
     shape.draw(Vector(10, 5));
-    sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();
-    sf::Texture texture;
-    texture.create(p_window->getSize().x, p_window->getSize().y);
-    texture.update(*p_window);
-    return texture.copyToImage().getPixel(128 + 12, 160 + 12);
+    return ovtest::grabWindow().getPixel(128 + 12, 160 + 12);
   }
 
   ovtest::StartedWorld world;

@@ -317,11 +317,7 @@ TEST(PathDrawTest, MarksTheNodesStillAhead) {
   path.setIndex(1);
   EXPECT_EQ(path.draw(ov::YELLOW), 0);
 
-  sf::RenderWindow *p_window = display.getWindow();
-  sf::Texture texture;
-  texture.create(p_window->getSize().x, p_window->getSize().y);
-  texture.update(*p_window);
-  sf::Image image = texture.copyToImage();
+  sf::Image image = ovtest::grabWindow();
   std::vector<ov::Vector> yellow_cells;
   for (int cy = 0; cy < 24; cy++)
     for (int cx = 0; cx < 80; cx++) {

@@ -24,15 +24,6 @@ using ov::Vector;
 
 const float PI = 3.14159265f;
 
-// What was drawn since the last swap.
-sf::Image grab() {
-  sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();
-  sf::Texture texture;
-  texture.create(p_window->getSize().x, p_window->getSize().y);
-  texture.update(*p_window);
-  return texture.copyToImage();
-}
-
 // A filled figure as the window library places a circle shape of n points:
 // point i at i * 360 / n degrees from the top, clockwise, around (r, r); then
 // turned about (0, 0) and moved to (x, y).
@@ -198,7 +189,7 @@ TEST_F(ShapeWindow, EachKindHasItsCornersSizeTurnAndPlace) {
     shape.setSize(c.size);
     shape.setColor(ov::RED);
     shape.draw(at);
-    Comparison result = compare(grab(), c.expected, left, top, zoom, red);
+    Comparison result = compare(ovtest::grabWindow(), c.expected, left, top, zoom, red);
     EXPECT_GT(result.inside, 1000);
     EXPECT_EQ(result.mismatches, 0);
     ov::DisplayManager::getInstance().swapBuffers();
@@ -240,7 +231,7 @@ TEST_F(ShapeWindow, FillsInItsColourAndOpacity) {
     c.paint(shape);
     shape.draw(at);
     EXPECT_EQ(log.count("Shape::draw(): Drawing at (128.00, 160.00)"), draws + 1);
-    sf::Image image = grab();
+    sf::Image image = ovtest::grabWindow();
     sf::Color centre = image.getPixel(140, 172);  // The circle's centre, (p.x + s/2, p.y + s/2).
     EXPECT_NEAR(centre.r, c.expected.r, 2);
     EXPECT_NEAR(centre.g, c.expected.g, 2);
@@ -265,7 +256,7 @@ TEST_F(ShapeWindow, ObjectDrawsItsShapeOverItsAnimation) {
 
   object.draw();
   EXPECT_FALSE(log.contains("Shape::draw()"));
-  Comparison bare = compare(grab(), circle, 0, 0, 1, white);
+  Comparison bare = compare(ovtest::grabWindow(), circle, 0, 0, 1, white);
   EXPECT_GT(bare.painted_inside, 10) << "the sprite's letters show where the circle will be";
   ov::DisplayManager::getInstance().swapBuffers();
 
@@ -273,7 +264,7 @@ TEST_F(ShapeWindow, ObjectDrawsItsShapeOverItsAnimation) {
   shape.setColor(ov::RED);
   object.setShape(shape);
   object.draw();
-  Comparison covered = compare(grab(), circle, 0, 0, 1, red);
+  Comparison covered = compare(ovtest::grabWindow(), circle, 0, 0, 1, red);
   EXPECT_GT(covered.inside, 1000);
   EXPECT_EQ(covered.mismatches, 0);
   ov::ResourceManager::getInstance().shutDown();

@@ -27,13 +27,6 @@ const char *const WINDOW_CONFIG =
 const int CELL_W = 10;
 const int CELL_H = 20;
 
-sf::Image grab(sf::RenderWindow *p_window) {
-  sf::Texture texture;
-  texture.create(p_window->getSize().x, p_window->getSize().y);
-  texture.update(*p_window);
-  return texture.copyToImage();
-}
-
 // The view cells of row y whose background rectangle was drawn, read from the
 // red runs of a pixel row in the rectangles' lower part (below the glyphs'
 // baseline). A rectangle covers pixels 10x - 1 ... 10x + 8, so runs start and
@@ -94,25 +87,25 @@ TEST_F(SpriteWindow, FramesAreCentredOnTheirPosition) {
     SCOPED_TRACE(c.frame.getString() + " row " + std::to_string(c.row));
     newFrame();
     EXPECT_EQ(dm.drawFrame(c.position, c.frame, ov::GREEN, 0), 0);
-    EXPECT_EQ(paintedCells(grab(dm.getWindow()), c.row), c.cells);
+    EXPECT_EQ(paintedCells(ovtest::grabWindow(), c.row), c.cells);
   }
 }
 
 TEST_F(SpriteWindow, TransparentCellsShowWhatLiesBelow) {
   ov::Frame frame(3, 1, "#a#");
   EXPECT_EQ(frame.draw(ov::Vector(10, 5), ov::GREEN, '#'), 0);
-  EXPECT_EQ(paintedCells(grab(dm.getWindow()), 5), std::vector<float>{10});
+  EXPECT_EQ(paintedCells(ovtest::grabWindow(), 5), std::vector<float>{10});
 
   // Without a transparent character a space is an ordinary character.
   newFrame();
   EXPECT_EQ(ov::Frame(3, 1, " a ").draw(ov::Vector(10, 5), ov::GREEN, 0), 0);
-  EXPECT_EQ(paintedCells(grab(dm.getWindow()), 5), (std::vector<float>{9, 10, 11}));
+  EXPECT_EQ(paintedCells(ovtest::grabWindow(), 5), (std::vector<float>{9, 10, 11}));
 }
 
 TEST_F(SpriteWindow, SizeAndStringThatDisagreeDrawOnlyWhatTheStringHolds) {
   ov::Frame frame(3, 2, "abcd");  // Two characters short.
   EXPECT_EQ(frame.draw(ov::Vector(10, 5), ov::GREEN, 0), 0);
-  sf::Image image = grab(dm.getWindow());
+  sf::Image image = ovtest::grabWindow();
   EXPECT_EQ(paintedCells(image, 4.5f), (std::vector<float>{9, 10, 11}));
   EXPECT_EQ(paintedCells(image, 5.5f), std::vector<float>{9});
 }
@@ -127,7 +120,7 @@ TEST_F(SpriteWindow, AnObjectDrawsItsSpriteFrameAtItsPosition) {
   ASSERT_EQ(p_o->setSprite("abc"), 0);
   p_o->setPosition(ov::Vector(20, 7));
   EXPECT_EQ(p_o->draw(), 0);
-  EXPECT_EQ(paintedCells(grab(dm.getWindow()), 7), (std::vector<float>{19, 20, 21}));
+  EXPECT_EQ(paintedCells(ovtest::grabWindow(), 7), (std::vector<float>{19, 20, 21}));
 
   ov::WorldManager::getInstance().shutDown();
   rm.shutDown();

@@ -264,15 +264,6 @@ class ViewObjectScreen : public ::testing::Test {
     ov::DisplayManager::getInstance().shutDown();
   }
 
-  // The picture drawn since the last swapBuffers.
-  static sf::Image capture() {
-    sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();
-    sf::Texture texture;
-    texture.create(p_window->getSize().x, p_window->getSize().y);
-    texture.update(*p_window);
-    return texture.copyToImage();
-  }
-
   // The lit pixels of a cell's inside, as a string of '#' and '.'. The edges
   // are left out: a neighbour's background rectangle may overlap them.
   static std::string cellPattern(const sf::Image &image, int column, int row) {
@@ -295,7 +286,7 @@ class ViewObjectScreen : public ::testing::Test {
       chars.push_back(ch);
     for (size_t i = 0; i < chars.size(); i++)
       display.drawChar(cellOf(i), chars[i], ov::WHITE);
-    sf::Image image = capture();
+    sf::Image image = ovtest::grabWindow();
     for (size_t i = 0; i < chars.size(); i++) {
       Vector cell = cellOf(i);
       glyphs[cellPattern(image, (int)cell.getX(), (int)cell.getY())] = chars[i];
@@ -313,7 +304,7 @@ class ViewObjectScreen : public ::testing::Test {
   // The whole screen as text, trailing blanks removed; '?' for a cell that
   // shows no known character.
   std::vector<std::string> screenText() const {
-    sf::Image image = capture();
+    sf::Image image = ovtest::grabWindow();
     std::vector<std::string> rows;
     for (int row = 0; row < ROWS; row++) {
       std::string text;
@@ -423,7 +414,7 @@ TEST_F(ViewObjectScreen, DrawsInItsColour) {
   p_vo->setViewString("Charge");
   p_vo->setColor(ov::GREEN);
   p_vo->draw();
-  sf::Image image = capture();
+  sf::Image image = ovtest::grabWindow();
   int green = 0, other = 0;
   for (unsigned y = 0; y < 3 * CELL_H; y++)
     for (unsigned x = 0; x < image.getSize().x; x++) {

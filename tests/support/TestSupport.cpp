@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <SFML/Graphics.hpp>
+
 #include "Config.h"
+#include "DisplayManager.h"
 #include "LogManager.h"
 #include "WorldManager.h"
 
@@ -143,6 +146,14 @@ StartedWorld::StartedWorld() { ov::WorldManager::getInstance().startUp(); }
 StartedWorld::~StartedWorld() {
   if (ov::WorldManager::getInstance().isStarted())
     ov::WorldManager::getInstance().shutDown();
+}
+
+sf::Image grabWindow() {
+  sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();
+  sf::Texture texture;
+  texture.create(p_window->getSize().x, p_window->getSize().y);
+  texture.update(*p_window);
+  return texture.copyToImage();
 }
 
 }  // namespace ovtest

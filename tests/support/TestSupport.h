@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics/Image.hpp>
+
 #include "EventCollision.h"
 #include "Object.h"
 #include "platform.h"
@@ -94,6 +96,10 @@ class StartedWorld {
 
   LogCapture log;
 };
+
+// The display manager's window as drawn since the last swapBuffers (its back
+// buffer). The display must have been started with a window.
+sf::Image grabWindow();
 
 }  // namespace ovtest
 
