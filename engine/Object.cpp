@@ -24,8 +24,16 @@ namespace ov {
 
 namespace {
 
-// Shared by every object: the id the next object takes.
+// Shared by every object: the id the next object takes. It stops at the
+// largest int rather than overflowing, so past that every new object shares it.
 int next_id = 1;
+
+int takeId() {
+  int taken = next_id;
+  if (next_id < INT_MAX)
+    next_id++;
+  return taken;
+}
 
 // The manager that keeps the interest lists for an event type.
 Manager &managerFor(const std::string &event_type) {
@@ -98,7 +106,7 @@ std::string toString(Path path) {
 
 Object::Object()
     : event_count(0),
-      id(next_id++),
+      id(takeId()),
       type("(Undefined)"),
       active(true),
       visible(true),
@@ -157,7 +165,7 @@ void Object::setId(int new_id) {
   if (new_id == id)
     return;
   if (new_id >= next_id)
-    next_id = new_id + 1;
+    next_id = new_id < INT_MAX ? new_id + 1 : INT_MAX;
   id = new_id;
   setModified(ID);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -45,6 +46,18 @@ TEST_F(ObjectTest, IdsCountFromOneAndSetIdMovesTheCounterOnlyForward) {
   EXPECT_EQ((new ov::Object)->getId(), 12);
   EXPECT_EQ(wm.objectWithId(10), p_first);
   EXPECT_EQ(wm.objectWithId(2), nullptr);
+}
+
+// The counter stops at the largest int instead of overflowing (an id read
+// from text can be anything).
+TEST_F(ObjectTest, IdCounterStopsAtTheLargestInt) {
+  auto *p_o = new ov::Object;
+  p_o->setId(INT_MAX - 1);
+  EXPECT_EQ((new ov::Object)->getId(), INT_MAX);
+  EXPECT_EQ((new ov::Object)->getId(), INT_MAX);
+  p_o->setId(INT_MAX);
+  EXPECT_EQ(p_o->getId(), INT_MAX);
+  EXPECT_EQ((new ov::Object)->getId(), INT_MAX);
 }
 
 TEST_F(ObjectTest, NewObjectHasTheDefaults) {
