@@ -57,9 +57,7 @@ bool startGame(bool headless) {
   if (!headless && !ov::InputManager::getInstance().isStarted())
     ov::InputManager::getInstance().startUp();
   loadResources();
-  ov::WorldManager &world = ov::WorldManager::getInstance();
-  world.setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
-  world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
+  sizeWorld();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Victory.h"
 #include "ViewObject.h"
 #include "Wall.h"
+#include "WorldManager.h"
 
 namespace {
 
@@ -160,6 +161,12 @@ int loadResources() {
   for (const auto &sprite : sprites)
     result = resources.loadSprite(sprite[0], sprite[1]);
   return result;
+}
+
+void sizeWorld() {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
+  world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
 }
 
 void populateWorld() {

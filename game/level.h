@@ -5,6 +5,10 @@
 // sprite that fails leaves its objects without a picture, and the game runs.
 int loadResources();
 
+// Sizes the world for the level: a boundary of 208 x 5000 cells, with a view
+// of 80 x 50 at its top-left corner.
+void sizeWorld();
+
 // Builds the one level: the player, 2871 walls, 673 spikes, the victory flag
 // and the charge display. Call after the world boundary and view are set.
 void populateWorld();

@@ -3,7 +3,6 @@
 
 #include "GameManager.h"
 #include "LogManager.h"
-#include "WorldManager.h"
 #include "level.h"
 
 int main(int, char **) {
@@ -16,10 +15,7 @@ int main(int, char **) {
 
   loadResources();
 
-  ov::WorldManager &world = ov::WorldManager::getInstance();
-  world.setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
-  world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
-
+  sizeWorld();
   populateWorld();
 
   game.run();

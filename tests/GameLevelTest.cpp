@@ -30,9 +30,7 @@ class GameWorld : public ::testing::Test {
     setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
     ovtest::setConfig("headless:true,");
     ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
-    ov::WorldManager &world = ov::WorldManager::getInstance();
-    world.setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
-    world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
+    sizeWorld();
   }
   void TearDown() override { ov::GameManager::getInstance().shutDown(); }
 

@@ -26,8 +26,7 @@ class PlayerPhysics : public ::testing::Test {
     ovtest::setConfig("headless:true,");
     ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
     ASSERT_EQ(loadResources(), 0);
-    world().setBoundary(ov::Box(ov::Vector(0, 0), 208, 5000));
-    world().setView(ov::Box(ov::Vector(0, 0), 80, 50));
+    sizeWorld();
     p_player = new Player;  // At (10, 5); its step clock starts on the fake time.
   }
   void TearDown() override { ov::GameManager::getInstance().shutDown(); }
