@@ -59,39 +59,9 @@ class DisplayWindow : public ::testing::Test {
     ovtest::setConfig("headless:false,window_background_color:blue,window_title:OrvaneDisplayTest,");
     ASSERT_EQ(dm.startUp(), 0);
     ASSERT_NE(dm.getWindow(), nullptr);
-    newFrame();
+    ovtest::newRedCellFrame();
   }
   void TearDown() override { dm.shutDown(); }
-
-  // Clears to blue and paints cell rectangles red, so each part stands out.
-  void newFrame() {
-    dm.setBackgroundColor(ov::BLUE);
-    dm.swapBuffers();
-    dm.setBackgroundColor(ov::RED);
-  }
-
-  // The view cells of row y whose rectangle shows red, to the half cell,
-  // from the red runs of a pixel row below the glyphs' baseline.
-  std::vector<float> paintedCells(const sf::Image &image, int y) {
-    float cw = ov::charWidth(), ch = ov::charHeight();
-    unsigned int row = (unsigned int)(y * ch + ch / 5 + ch * 0.9f);
-    std::vector<float> cells;
-    unsigned int width = image.getSize().x;
-    for (unsigned int px = 0; px < width;) {
-      if (image.getPixel(px, row) != RED) {
-        px++;
-        continue;
-      }
-      unsigned int start = px;
-      while (px < width && image.getPixel(px, row) == RED)
-        px++;
-      float first = std::round(2 * (start + cw / 10) / cw) / 2;
-      int count = (int)std::lround((px - start) / cw);
-      for (int i = 0; i < count; i++)
-        cells.push_back(first + (float)i);
-    }
-    return cells;
-  }
 
   ovtest::LogCapture log;
   ov::DisplayManager &dm = ov::DisplayManager::getInstance();
@@ -187,16 +157,16 @@ TEST_F(DisplayWindow, StringsAreJustifiedAroundTheirPosition) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.justification));
-    newFrame();
+    ovtest::newRedCellFrame();
     EXPECT_EQ(dm.drawString(ov::Vector(10, 5), c.text, c.justification, ov::GREEN), 0);
-    EXPECT_EQ(paintedCells(ovtest::grabWindow(), 5), c.cells);
+    EXPECT_EQ(ovtest::paintedCells(ovtest::grabWindow(), 5), c.cells);
   }
 }
 
 TEST_F(DisplayWindow, AShakeMovesGlyphsButNotRectanglesAndThenStops) {
   // Where a glyph and a blank's rectangle land without a shake.
   auto drawAndMeasure = [&](Area &glyph_box, Area &rect_box) {
-    newFrame();
+    ovtest::newRedCellFrame();
     dm.drawChar(ov::Vector(10, 5), '#', ov::GREEN);
     dm.drawChar(ov::Vector(3, 10), ' ', ov::GREEN);
     sf::Image image = ovtest::grabWindow();
@@ -237,7 +207,7 @@ TEST_F(DisplayWindow, AShakeMovesGlyphsButNotRectanglesAndThenStops) {
 
 TEST_F(DisplayWindow, AddingToAShakeLengthensItAndNegativesCountAsZero) {
   auto glyphCorner = [&] {
-    newFrame();
+    ovtest::newRedCellFrame();
     dm.drawChar(ov::Vector(10, 5), '#', ov::GREEN);
     Area glyph = boundsOf(ovtest::grabWindow(), inked);
     return sf::Vector2f(glyph.left, glyph.top);

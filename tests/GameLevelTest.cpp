@@ -26,11 +26,7 @@ const char *const LABELS[] = {"spr_player", "spr_spike1", "spr_spike2", "spr_spi
 class GameWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(chdir(ORVANE_SOURCE_DIR), 0);
-    setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
-    ovtest::setConfig("headless:true,");
-    ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
-    sizeWorld();
+    ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
   }
   void TearDown() override { ov::GameManager::getInstance().shutDown(); }
 

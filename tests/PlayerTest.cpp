@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -21,12 +19,8 @@ const int FRAME_MS = 33;
 class PlayerPhysics : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(chdir(ORVANE_SOURCE_DIR), 0);
-    setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
-    ovtest::setConfig("headless:true,");
-    ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
+    ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
     ASSERT_EQ(loadResources(), 0);
-    sizeWorld();
     p_player = new Player;  // At (10, 5); its step clock starts on the fake time.
   }
   void TearDown() override { ov::GameManager::getInstance().shutDown(); }

@@ -24,47 +24,15 @@ namespace {
 const char *const WINDOW_CONFIG =
     "headless:false,window_horizontal_pixels:800,window_vertical_pixels:480,"
     "window_horizontal_chars:80,window_vertical_chars:24,window_background_color:blue,";
-const int CELL_W = 10;
-const int CELL_H = 20;
-
-// The view cells of row y whose background rectangle was drawn, read from the
-// red runs of a pixel row in the rectangles' lower part (below the glyphs'
-// baseline). A rectangle covers pixels 10x - 1 ... 10x + 8, so runs start and
-// end on whole pixels even for half cells.
-std::vector<float> paintedCells(const sf::Image &image, float y) {
-  unsigned int row = (unsigned int)(y * CELL_H + CELL_H / 5 + CELL_H - 2);
-  std::vector<float> cells;
-  unsigned int width = image.getSize().x;
-  for (unsigned int px = 0; px < width;) {
-    if (image.getPixel(px, row) != sf::Color::Red) {
-      px++;
-      continue;
-    }
-    unsigned int start = px;
-    while (px < width && image.getPixel(px, row) == sf::Color::Red)
-      px++;
-    float first = (float)(start + CELL_W / 10) / CELL_W;
-    for (unsigned int i = 0; i < (px - start) / CELL_W; i++)
-      cells.push_back(first + (float)i);
-  }
-  return cells;
-}
 
 class SpriteWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ovtest::setConfig(WINDOW_CONFIG);
     ASSERT_EQ(dm.startUp(), 0);
-    newFrame();
+    ovtest::newRedCellFrame();
   }
   void TearDown() override { dm.shutDown(); }
-
-  // Clears to blue and paints cell rectangles red, so drawn cells stand out.
-  void newFrame() {
-    dm.setBackgroundColor(ov::BLUE);
-    dm.swapBuffers();
-    dm.setBackgroundColor(ov::RED);
-  }
 
   ovtest::LogCapture log;
   ov::DisplayManager &dm = ov::DisplayManager::getInstance();
@@ -85,29 +53,29 @@ TEST_F(SpriteWindow, FramesAreCentredOnTheirPosition) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.frame.getString() + " row " + std::to_string(c.row));
-    newFrame();
+    ovtest::newRedCellFrame();
     EXPECT_EQ(dm.drawFrame(c.position, c.frame, ov::GREEN, 0), 0);
-    EXPECT_EQ(paintedCells(ovtest::grabWindow(), c.row), c.cells);
+    EXPECT_EQ(ovtest::paintedCells(ovtest::grabWindow(), c.row), c.cells);
   }
 }
 
 TEST_F(SpriteWindow, TransparentCellsShowWhatLiesBelow) {
   ov::Frame frame(3, 1, "#a#");
   EXPECT_EQ(frame.draw(ov::Vector(10, 5), ov::GREEN, '#'), 0);
-  EXPECT_EQ(paintedCells(ovtest::grabWindow(), 5), std::vector<float>{10});
+  EXPECT_EQ(ovtest::paintedCells(ovtest::grabWindow(), 5), std::vector<float>{10});
 
   // Without a transparent character a space is an ordinary character.
-  newFrame();
+  ovtest::newRedCellFrame();
   EXPECT_EQ(ov::Frame(3, 1, " a ").draw(ov::Vector(10, 5), ov::GREEN, 0), 0);
-  EXPECT_EQ(paintedCells(ovtest::grabWindow(), 5), (std::vector<float>{9, 10, 11}));
+  EXPECT_EQ(ovtest::paintedCells(ovtest::grabWindow(), 5), (std::vector<float>{9, 10, 11}));
 }
 
 TEST_F(SpriteWindow, SizeAndStringThatDisagreeDrawOnlyWhatTheStringHolds) {
   ov::Frame frame(3, 2, "abcd");  // Two characters short.
   EXPECT_EQ(frame.draw(ov::Vector(10, 5), ov::GREEN, 0), 0);
   sf::Image image = ovtest::grabWindow();
-  EXPECT_EQ(paintedCells(image, 4.5f), (std::vector<float>{9, 10, 11}));
-  EXPECT_EQ(paintedCells(image, 5.5f), std::vector<float>{9});
+  EXPECT_EQ(ovtest::paintedCells(image, 4.5f), (std::vector<float>{9, 10, 11}));
+  EXPECT_EQ(ovtest::paintedCells(image, 5.5f), std::vector<float>{9});
 }
 
 TEST_F(SpriteWindow, AnObjectDrawsItsSpriteFrameAtItsPosition) {
@@ -120,7 +88,7 @@ TEST_F(SpriteWindow, AnObjectDrawsItsSpriteFrameAtItsPosition) {
   ASSERT_EQ(p_o->setSprite("abc"), 0);
   p_o->setPosition(ov::Vector(20, 7));
   EXPECT_EQ(p_o->draw(), 0);
-  EXPECT_EQ(paintedCells(ovtest::grabWindow(), 7), (std::vector<float>{19, 20, 21}));
+  EXPECT_EQ(ovtest::paintedCells(ovtest::grabWindow(), 7), (std::vector<float>{19, 20, 21}));
 
   ov::WorldManager::getInstance().shutDown();
   rm.shutDown();

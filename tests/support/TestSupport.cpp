@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,8 +13,11 @@
 
 #include "Config.h"
 #include "DisplayManager.h"
+#include "GameManager.h"
 #include "LogManager.h"
 #include "WorldManager.h"
+#include "level.h"
+#include "utility.h"
 
 namespace ovtest {
 
@@ -154,6 +160,42 @@ sf::Image grabWindow() {
   texture.create(p_window->getSize().x, p_window->getSize().y);
   texture.update(*p_window);
   return texture.copyToImage();
+}
+
+void newRedCellFrame() {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  display.setBackgroundColor(ov::BLUE);
+  display.swapBuffers();
+  display.setBackgroundColor(ov::RED);
+}
+
+std::vector<float> paintedCells(const sf::Image &image, float y) {
+  float cw = ov::charWidth(), ch = ov::charHeight();
+  unsigned int row = (unsigned int)(y * ch + ch / 5 + ch * 0.9f);
+  std::vector<float> cells;
+  unsigned int width = image.getSize().x;
+  for (unsigned int px = 0; px < width;) {
+    if (image.getPixel(px, row) != sf::Color::Red) {
+      px++;
+      continue;
+    }
+    unsigned int start = px;
+    while (px < width && image.getPixel(px, row) == sf::Color::Red)
+      px++;
+    float first = std::round(2 * (start + cw / 10) / cw) / 2;
+    int count = (int)std::lround((px - start) / cw);
+    for (int i = 0; i < count; i++)
+      cells.push_back(first + (float)i);
+  }
+  return cells;
+}
+
+void startGameWithoutWindow() {
+  ASSERT_EQ(chdir(ORVANE_SOURCE_DIR), 0);
+  setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
+  setConfig("headless:true,");
+  ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
+  sizeWorld();
 }
 
 }  // namespace ovtest

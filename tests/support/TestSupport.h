@@ -101,6 +101,20 @@ class StartedWorld {
 // buffer). The display must have been started with a window.
 sf::Image grabWindow();
 
+// Shows what was drawn and starts a fresh frame on a blue background; from
+// then on cell backgrounds are painted red, so that drawn cells stand out.
+void newRedCellFrame();
+
+// The view cells of row y (whole or half) whose red background rectangle
+// shows in the image, to the half cell, read from the red runs of a pixel row
+// below the glyphs' baseline.
+std::vector<float> paintedCells(const sf::Image &image, float y);
+
+// The game started without a window, in the source tree (so that the sprites
+// read are the ones checked in, and no ov-config.txt there is read), with the
+// world sized for its level. Use with ASSERT_NO_FATAL_FAILURE.
+void startGameWithoutWindow();
+
 }  // namespace ovtest
 
 #endif
