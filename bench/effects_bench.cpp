@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "orvane.h"
+#include <orvane/orvane.h>
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "DisplayManager.h"
-#include "InputManager.h"
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/input/InputManager.h>
 #include "game.h"
-#include "orvane.h"
-#include "platform.h"
+#include <orvane/orvane.h>
+#include "platform/platform.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <random>
 #include <vector>
 
-#include "Config.h"
-#include "EventPath.h"
-#include "GameManager.h"
-#include "LogManager.h"
-#include "Object.h"
-#include "ObjectList.h"
-#include "PathFind.h"
-#include "PathManager.h"
-#include "WorldManager.h"
+#include <orvane/core/Config.h>
+#include <orvane/events/EventPath.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/world/Object.h>
+#include <orvane/world/ObjectList.h>
+#include <orvane/path/PathFind.h>
+#include <orvane/path/PathManager.h>
+#include <orvane/world/WorldManager.h>
 #include "level.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "DisplayManager.h"
-#include "EventStep.h"
-#include "GameManager.h"
-#include "Object.h"
-#include "WorldManager.h"
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/world/Object.h>
+#include <orvane/world/WorldManager.h>
 #include "window_picture.h"
-#include "effects.h"
+#include <orvane/effects/effects.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 // SPACE sets off sparks where it stands; Q quits. This is the program the
 // README walks through.
 
-#include <orvane.h>
+#include <orvane/orvane.h>
 
 namespace {
 

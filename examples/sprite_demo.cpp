@@ -16,14 +16,14 @@
 #include <fstream>
 #include <string>
 
-#include "DisplayManager.h"
-#include "EventOut.h"
-#include "EventStep.h"
-#include "GameManager.h"
-#include "LogManager.h"
-#include "Object.h"
-#include "ResourceManager.h"
-#include "WorldManager.h"
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/events/EventOut.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/world/Object.h>
+#include <orvane/resources/ResourceManager.h>
+#include <orvane/world/WorldManager.h>
 #include "window_picture.h"
 
 namespace {
@@ -125,10 +125,10 @@ class Star : public ov::Object {
     setAltitude(0);
     setPosition(ov::Vector(x, y));
     // Stars twinkle out of step with one another.
-    ov::Animation animation = getAnimation();
-    animation.setIndex(phase % 3);
-    animation.setSlowdownCount(phase % 9);
-    setAnimation(animation, false);
+    ov::Animation twinkle = getAnimation();
+    twinkle.setIndex(phase % 3);
+    twinkle.setSlowdownCount(phase % 9);
+    setAnimation(twinkle, false);
   }
 };
 

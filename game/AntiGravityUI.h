@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Event.h"
+#include <orvane/events/Event.h>
 
 const std::string ANTI_GRAVITY_UI_EVENT = "AntiGravity UI";
 

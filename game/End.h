@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Object.h"
+#include <orvane/world/Object.h>
 
 const std::string END_TYPE = "end";
 

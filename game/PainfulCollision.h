@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Object.h"
+#include <orvane/world/Object.h>
 
 const std::string PAINFUL_COLLISION_TYPE = "painful collision";
 

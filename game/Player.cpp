@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "Box.h"
+#include <orvane/geometry/Box.h>
 #include "End.h"
-#include "EventStep.h"
-#include "EventView.h"
-#include "ObjectList.h"
+#include <orvane/events/EventStep.h>
+#include <orvane/events/EventView.h>
+#include <orvane/world/ObjectList.h>
 #include "Spike.h"
 #include "Victory.h"
 #include "Wall.h"
-#include "WorldManager.h"
-#include "utility.h"
+#include <orvane/world/WorldManager.h>
+#include <orvane/core/utility.h>
 
 namespace {
 
@@ -132,8 +132,8 @@ void Player::moveHorizontally(ov::Keyboard::Key key) {
       approachX(horizontal_direction, li.currentObject());
     }
   }
-  ov::Vector position = getPosition();
-  world.moveObject(this, ov::Vector(position.getX() + horizontal_velocity, position.getY()));
+  ov::Vector here = getPosition();
+  world.moveObject(this, ov::Vector(here.getX() + horizontal_velocity, here.getY()));
 }
 
 void Player::handleStep() {
@@ -152,14 +152,14 @@ void Player::handleStep() {
       world.getCollisions(this, getPosition() + ov::Vector(0, vertical_velocity));
   for (ov::ObjectListIterator li(&collisions); !li.isDone(); li.next()) {
     ov::Object *p_other = li.currentObject();
-    std::string type = p_other->getType();
-    if (type == WALL_TYPE) {
+    std::string other_type = p_other->getType();
+    if (other_type == WALL_TYPE) {
       on_ground = true;
       vertical_velocity = 0;
       approachY(vertical_direction, p_other);
-    } else if (type == SPIKE_TYPE) {
+    } else if (other_type == SPIKE_TYPE) {
       hit_spike = true;
-    } else if (type == VICTORY_TYPE) {
+    } else if (other_type == VICTORY_TYPE) {
       hit_victory = true;
     }
   }
@@ -177,8 +177,8 @@ void Player::handleStep() {
     vertical_velocity = 0;
     world.moveObject(this, getPosition());
   } else {
-    ov::Vector position = getPosition();
-    world.moveObject(this, ov::Vector(position.getX(), position.getY() + vertical_velocity));
+    ov::Vector here = getPosition();
+    world.moveObject(this, ov::Vector(here.getX(), here.getY() + vertical_velocity));
   }
 
   updateCharge();
@@ -214,12 +214,12 @@ void Player::updateCharge() {
     gravity = -gravity;
 }
 
-void Player::approachX(int direction, const ov::Object *p_other) {
-  approach(true, direction, p_other);
+void Player::approachX(int towards, const ov::Object *p_other) {
+  approach(true, towards, p_other);
 }
 
-void Player::approachY(int direction, const ov::Object *p_other) {
-  approach(false, direction, p_other);
+void Player::approachY(int towards, const ov::Object *p_other) {
+  approach(false, towards, p_other);
 }
 
 // Steps the player towards the other object in whole cells and stops at the
@@ -227,10 +227,10 @@ void Player::approachY(int direction, const ov::Object *p_other) {
 // the velocity. When the other object is not ahead (the player overlaps it and
 // is leaving it, say), no offset ever meets it: the search gives up once the
 // player's box has passed it and the player keeps its place.
-void Player::approach(bool along_x, int direction, const ov::Object *p_other) {
-  const int d = direction < 0 ? -1 : 1;
-  ov::Vector position = getPosition();
-  const float start = along_x ? position.getX() : position.getY();
+void Player::approach(bool along_x, int towards, const ov::Object *p_other) {
+  const int d = towards < 0 ? -1 : 1;
+  ov::Vector here = getPosition();
+  const float start = along_x ? here.getX() : here.getY();
   float coordinate = start;
   ov::Box player_box = shifted(ov::getWorldBox(this), along_x, d);
   const ov::Box other_box = ov::getWorldBox(p_other);
@@ -244,10 +244,10 @@ void Player::approach(bool along_x, int direction, const ov::Object *p_other) {
     player_box = shifted(player_box, along_x, d);
   }
   if (along_x)
-    position.setX(coordinate);
+    here.setX(coordinate);
   else
-    position.setY(coordinate);
-  ov::WorldManager::getInstance().moveObject(this, position);
+    here.setY(coordinate);
+  ov::WorldManager::getInstance().moveObject(this, here);
 }
 
 double Player::getGravity() const { return gravity; }

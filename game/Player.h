@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "Clock.h"
-#include "Event.h"
-#include "EventKeyboard.h"
-#include "Object.h"
+#include <orvane/core/Clock.h>
+#include <orvane/events/Event.h>
+#include <orvane/events/EventKeyboard.h>
+#include <orvane/world/Object.h>
 
 // The charge display's label; the player's view events carry it as their tag.
 const std::string CHARGE_TAG = "Anti-Gravity Charge: ";
@@ -37,9 +37,9 @@ class Player : public ov::Object {
   void moveHorizontally(ov::Keyboard::Key key);
   void jump();
   void flipGravity();
-  void approachX(int direction, const ov::Object *p_other);
-  void approachY(int direction, const ov::Object *p_other);
-  void approach(bool along_x, int direction, const ov::Object *p_other);
+  void approachX(int towards, const ov::Object *p_other);
+  void approachY(int towards, const ov::Object *p_other);
+  void approach(bool along_x, int towards, const ov::Object *p_other);
   void scrollView() const;
   void updateCharge();
 

@@ -4,8 +4,8 @@ Spike::Spike() : Spike("spr_spike1") {}
 
 Spike::Spike(std::string sprite_label) : Spike(sprite_label, ov::Vector(0, 0)) {}
 
-Spike::Spike(std::string sprite_label, ov::Vector position) {
+Spike::Spike(std::string sprite_label, ov::Vector where) {
   setType(SPIKE_TYPE);
   setSprite(sprite_label);
-  setPosition(position);
+  setPosition(where);
 }

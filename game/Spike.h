@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Object.h"
-#include "Vector.h"
+#include <orvane/world/Object.h>
+#include <orvane/geometry/Vector.h>
 
 const std::string SPIKE_TYPE = "spike";
 

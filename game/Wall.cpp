@@ -1,6 +1,6 @@
 #include "Wall.h"
 
-#include "WorldManager.h"
+#include <orvane/world/WorldManager.h>
 
 Wall::Wall() {
   setSprite("spr_wall");

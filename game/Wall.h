@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Object.h"
+#include <orvane/world/Object.h>
 
 // The one spelling of the wall type: walls set it, the player tests for it.
 const std::string WALL_TYPE = "wall";

@@ -1,14 +1,14 @@
 #include "level.h"
 
-#include "Color.h"
+#include <orvane/graphics/Color.h>
 #include "Player.h"
-#include "ResourceManager.h"
+#include <orvane/resources/ResourceManager.h>
 #include "Spike.h"
-#include "Vector.h"
+#include <orvane/geometry/Vector.h>
 #include "Victory.h"
-#include "ViewObject.h"
+#include <orvane/world/ViewObject.h>
 #include "Wall.h"
-#include "WorldManager.h"
+#include <orvane/world/WorldManager.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Builds and links against Orvane the way a game outside this tree would.
-#include <orvane.h>
+#include <orvane/orvane.h>
 
 #include <cstdio>
 

@@ -11,13 +11,13 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "Config.h"
-#include "DisplayManager.h"
-#include "GameManager.h"
-#include "LogManager.h"
-#include "WorldManager.h"
+#include <orvane/core/Config.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/world/WorldManager.h>
 #include "level.h"
-#include "utility.h"
+#include <orvane/core/utility.h>
 
 namespace ovtest {
 
@@ -141,8 +141,8 @@ int Recorder::draw() {
 
 int Recorder::count(const std::string &event_type) const {
   int n = 0;
-  for (const std::string &type : types)
-    if (type == event_type)
+  for (const std::string &seen : types)
+    if (seen == event_type)
       n++;
   return n;
 }

@@ -11,9 +11,9 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include "EventCollision.h"
-#include "Object.h"
-#include "platform.h"
+#include <orvane/events/EventCollision.h>
+#include <orvane/world/Object.h>
+#include "platform/platform.h"
 
 namespace ovtest {
 

@@ -70,9 +70,9 @@ static unsigned char *grab(Display *display, Window window, int *width, int *hei
   unsigned char *rgb = malloc(size ? size : 1);
   if (rgb) {
     unsigned char *out = rgb;
-    for (int y = 0; y < attributes.height; y++)
-      for (int x = 0; x < attributes.width; x++) {
-        unsigned long pixel = XGetPixel(image, x, y);
+    for (int row = 0; row < attributes.height; row++)
+      for (int col = 0; col < attributes.width; col++) {
+        unsigned long pixel = XGetPixel(image, col, row);
         *out++ = channel(pixel, red);
         *out++ = channel(pixel, green);
         *out++ = channel(pixel, blue);

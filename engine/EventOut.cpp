@@ -1,7 +1,0 @@
-#include "EventOut.h"
-
-namespace ov {
-
-EventOut::EventOut() { setType(OUT_EVENT); }
-
-}  // namespace ov

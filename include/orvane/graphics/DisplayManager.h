@@ -1,0 +1,85 @@
+#ifndef OV_DISPLAY_MANAGER_H
+#define OV_DISPLAY_MANAGER_H
+
+#include <string>
+
+#include <SFML/Graphics.hpp>
+
+#include <orvane/graphics/Color.h>
+#include <orvane/graphics/Frame.h>
+#include <orvane/core/Manager.h>
+#include <orvane/geometry/Vector.h>
+
+namespace ov {
+
+enum Justification : int {
+  JUSTIFY_LEFT = 0,
+  JUSTIFY_CENTER = 1,
+  JUSTIFY_RIGHT = 2,
+};
+
+// Owns the window and draws the world as characters, one per cell. Callers
+// draw during a loop iteration; swapBuffers shows the result and clears.
+class DisplayManager : public Manager {
+ public:
+  static DisplayManager &getInstance();
+  ~DisplayManager();
+
+  int startUp() override;
+  void shutDown() override;
+
+  // Positions are world cells. Each returns 0, or -1 when nothing could be drawn.
+  int drawChar(Vector world_pos, char ch, Color color);
+  int drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
+  int drawString(Vector world_pos, std::string text, Justification justification, Color color);
+  int drawFrame(Vector world_pos, Frame frame, Color color, char transparency);
+
+  // Shows what was drawn since the last call, clears to the background colour
+  // and moves on the shake.
+  int swapBuffers();
+
+  // false in headless mode.
+  bool setBackgroundColor(Color color);
+
+  // Shifts every glyph by a random offset for a number of frames. With add set,
+  // the values are added to a shake already running.
+  void shake(int x_severity, int y_severity, int duration, bool add = false);
+
+  int getHorizontalChars() const;
+  int getVerticalChars() const;
+  int getHorizontalPixels() const;
+  int getVerticalPixels() const;
+
+  sf::RenderWindow *getWindow() const;
+
+ private:
+  DisplayManager();
+  DisplayManager(const DisplayManager &) = delete;
+  void operator=(const DisplayManager &) = delete;
+
+  bool isHeadless() const;
+  bool notStarted() const;
+  int openWindow();
+  int createTextAndRectangle();
+  void releaseAll();
+  int shakeOffset(int severity) const;
+
+  sf::Font font;
+  sf::RenderWindow *p_window;
+  int window_horizontal_pixels;
+  int window_vertical_pixels;
+  int window_horizontal_chars;
+  int window_vertical_chars;
+  sf::RectangleShape *p_rectangle;
+  sf::Color background_color;
+  sf::Text *p_text;
+  int shake_duration;
+  int shake_x_severity;
+  int shake_y_severity;
+  int shake_x;
+  int shake_y;
+};
+
+}  // namespace ov
+
+#endif

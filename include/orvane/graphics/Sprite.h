@@ -1,0 +1,61 @@
+#ifndef OV_SPRITE_H
+#define OV_SPRITE_H
+
+#include <string>
+#include <vector>
+
+#include <orvane/graphics/Color.h>
+#include <orvane/graphics/Frame.h>
+#include <orvane/geometry/Vector.h>
+
+namespace ov {
+
+// An ordered set of frames of one size, with a colour, an animation speed and
+// an optional transparent character. The resource manager owns sprites and
+// hands them out by label.
+class Sprite {
+ public:
+  explicit Sprite(int max_frames);
+  ~Sprite();
+
+  // -1 when the sprite already holds its maximum number of frames.
+  int addFrame(Frame new_frame);
+  // A copy; an empty frame for a number outside 0 ... frame count - 1.
+  Frame getFrame(int frame_number) const;
+  int getFrameCount() const;
+
+  int getWidth() const;
+  void setWidth(int new_width);
+  int getHeight() const;
+  void setHeight(int new_height);
+  Color getColor() const;
+  void setColor(Color new_color);
+  int getSlowdown() const;
+  void setSlowdown(int new_slowdown);
+  char getTransparency() const;
+  void setTransparency(char new_transparency);  // 0 for none.
+  std::string getLabel() const;
+  void setLabel(std::string new_label);
+
+  // Draws one frame centred on the position in the sprite's colour.
+  int draw(int frame_number, Vector position, char transparency) const;
+
+ private:
+  Sprite(const Sprite &) = delete;
+  Sprite &operator=(const Sprite &) = delete;
+
+  int width;
+  int height;
+  int max_frame_count;
+  // Grows frame by frame up to max_frame_count, so that a header promising
+  // millions of frames costs nothing before its body is found short.
+  std::vector<Frame> frames;
+  Color color;
+  int slowdown;
+  char transparency;
+  std::string label;
+};
+
+}  // namespace ov
+
+#endif

@@ -1,0 +1,120 @@
+#ifndef OV_PATH_FIND_H
+#define OV_PATH_FIND_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <orvane/path/Path.h>
+#include <orvane/geometry/Vector.h>
+
+namespace ov {
+
+class Object;
+class PathManager;
+
+// A grid cell: column x, row y.
+struct coord_struct {
+  int x;
+  int y;
+};
+
+// One grid node. A node not yet reached (list NONE) has g = +infinity and f =
+// its distance to the end cell; its other fields mean nothing yet. All-zero is
+// that state, so the grid costs nothing until the search touches it.
+struct node_struct {
+  float g;                      // Cost of the best known way from the start.
+  float f;                      // g plus the distance to the end cell.
+  coord_struct parent;          // Where the best known way arrives from.
+  std::uint32_t order;          // When the node joined the open list.
+  std::uint32_t blocked_stamp;  // The memo generation in which blocked was computed.
+  std::uint8_t list;            // NONE, OPEN or CLOSED.
+  std::uint8_t blocked;
+};
+
+// One A* search over the world's cells, eight directions, around cells that a
+// HARD object blocks. The path manager steps it a little each frame; each step
+// expands one cell.
+//
+// The open list is a heap ordered by f and then by the order in which cells
+// were discovered, which picks the same cell as scanning the list in discovery
+// order for the first smallest f; nodes remember whether they are open or
+// closed. Whether a cell is blocked is asked of a per-search index of the HARD
+// objects, rebuilt whenever the world may have changed.
+class PathFind {
+ public:
+  PathFind(Object *p_object, Vector start, Vector end);
+  ~PathFind();
+
+  // One search step: 0 no path exists (or the search cannot run), 1 still
+  // searching, 2 arrived.
+  int cycleOnce();
+
+  // From the start cell to the end cell once arrived; empty before.
+  Path getPath() const;
+
+  Object *getObject() const;
+  void setTarget(Object *p_new_target);  // Arriving next to it counts.
+  Object *getTarget() const;
+
+  // The cell the latest step took from the open list; the start cell before the first.
+  Vector getLastCell() const;
+
+ private:
+  friend class PathManager;
+
+  PathFind(const PathFind &) = delete;
+  PathFind &operator=(const PathFind &) = delete;
+
+  class BlockIndex;
+  struct OpenEntry {
+    float f;
+    std::uint32_t order;
+    std::uint32_t cell;
+  };
+
+  // The path manager calls these: it knows when the world can have changed
+  // (before its sweeps and after each event it delivers) and steps searches
+  // in between without paying for a fresh look at the world each time.
+  static void worldChanged();
+  int step();
+
+  bool allocateGrid(int rows, int columns);
+  void chooseStart(Vector start);
+  node_struct &nodeAt(int x, int y) const;
+  float distanceToEnd(int x, int y) const;
+  Vector endPosition() const;
+  bool blockedInWorld(int x, int y) const;
+  bool blocked(int x, int y);
+  void refreshWorldView();
+  coord_struct takeCurrent();
+  void expand(coord_struct current);
+  void open(int x, int y, coord_struct from, float g);
+
+  Object *p_object;
+  Object *p_target;
+  coord_struct start;
+  coord_struct end;
+  bool found;
+
+  struct FreeDeleter {
+    void operator()(node_struct *p) const;
+  };
+  std::unique_ptr<node_struct[], FreeDeleter> grid;
+  int rows;
+  int columns;
+
+  std::vector<OpenEntry> open_heap;  // May hold stale entries; see takeCurrent.
+  std::uint32_t open_count;          // Cells in the open list.
+  std::uint32_t next_order;
+  coord_struct last_cell;
+
+  std::unique_ptr<BlockIndex> p_index;
+  bool index_current;        // Built since the world last changed.
+  std::uint64_t seen_world;  // The world generation the index and memo describe.
+  std::uint32_t memo_generation;
+};
+
+}  // namespace ov
+
+#endif

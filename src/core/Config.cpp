@@ -1,0 +1,208 @@
+#include <orvane/core/Config.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+
+namespace ov {
+
+namespace {
+
+const int STYLE_DEFAULT = 5;      // Title bar and close button.
+const int STYLE_FULLSCREEN = 8;
+
+const char *const COLOR_NAMES[] = {"black", "red", "green", "yellow",
+                                   "blue",  "magenta", "cyan", "white"};
+
+const char *boolText(bool b) { return b ? "true" : "false"; }
+
+
+}  // namespace
+
+Config::Config()
+    : window_horizontal_pixels(1024),
+      window_vertical_pixels(768),
+      window_horizontal_chars(80),
+      window_vertical_chars(24),
+      window_style(STYLE_DEFAULT),
+      window_background_color(0),
+      frame_time(33),
+      font_scale(2.0f),
+      window_title("Orvane"),
+      show_mouse(false),
+      headless(false),
+      font_file("ov-font.ttf"),
+      logfile("orvane.log"),
+      random_seed(0),
+      networking(false),
+      quadtree_threshold(1),
+      quadtree_depth(10),
+      grid_width(20),
+      grid_height(8) {}
+
+Config &Config::getInstance() {
+  static Config config;
+  return config;
+}
+
+std::string Config::readConfig() const {
+  const char *env_name = std::getenv("ORVANE_CONFIG");
+  std::string file_name = env_name ? env_name : "ov-config.txt";
+  std::ifstream file(file_name);
+  if (!file.is_open()) {
+    LogManager::getInstance().writeLog(
+        1, "Config::readConfig(): Cannot open Orvane configuration file '%s'.", file_name.c_str());
+    return "";
+  }
+  std::string joined, line;
+  while (file.good() && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.empty() || line[0] == '#')
+      continue;
+    joined += line;
+  }
+  return joined;
+}
+
+void Config::loadConfig(std::string new_config) {
+  if (new_config.empty())
+    new_config = readConfig();
+  config = new_config;
+  // No text, no settings: looking keys up now would read whatever text match()
+  // parsed last, which need not be a configuration at all.
+  if (config.empty())
+    return;
+  match(config, "");
+
+  // Each lookup: an empty value (absent, or written empty) keeps the setting.
+  auto readInt = [](const char *key, int &setting) {
+    std::string value = match("", key);
+    if (!value.empty())
+      setting = toInt(value);
+  };
+  auto readBool = [](const char *key, bool &setting) {
+    std::string value = match("", key);
+    if (!value.empty())
+      setting = (value == "true");
+  };
+  auto readString = [](const char *key, std::string &setting) {
+    std::string value = match("", key);
+    if (!value.empty())
+      setting = value;
+  };
+
+  readInt("frame_time", frame_time);
+  std::string value = match("", "font_scale");
+  if (!value.empty())
+    font_scale = toFloat(value);
+  readInt("window_horizontal_pixels", window_horizontal_pixels);
+  readInt("window_vertical_pixels", window_vertical_pixels);
+  readInt("window_horizontal_chars", window_horizontal_chars);
+  readInt("window_vertical_chars", window_vertical_chars);
+
+  value = match("", "window_background_color");
+  if (!value.empty()) {
+    int found = -1;
+    for (int i = 0; i < 8; i++)
+      if (value == COLOR_NAMES[i])
+        found = i;
+    if (found < 0)
+      LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", value.c_str());
+    else
+      window_background_color = found;
+  }
+
+  value = match("", "window_style");
+  if (value == "fullscreen")
+    window_style = STYLE_FULLSCREEN;
+  else if (value == "default")
+    window_style = STYLE_DEFAULT;
+  else if (!value.empty())
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", value.c_str());
+
+  readString("window_title", window_title);
+  readBool("show_mouse", show_mouse);
+  readBool("headless", headless);
+  readString("font_file", font_file);
+  readString("logfile", logfile);
+  readInt("random_seed", random_seed);
+  readBool("networking", networking);
+  readInt("grid_width", grid_width);
+  readInt("grid_height", grid_height);
+  readInt("quadtree_depth", quadtree_depth);
+  readInt("quadtree_threshold", quadtree_threshold);
+}
+
+void Config::writeToLog() const {
+  LogManager &log = LogManager::getInstance();
+  log.writeLog(1, "-----------------------------------");
+  log.writeLog(1, "Orvane configuration:");
+  log.writeLog(1, "  Window horizontal pixels: %d", window_horizontal_pixels);
+  log.writeLog(1, "  Window vertical pixels: %d", window_vertical_pixels);
+  log.writeLog(1, "  Window horizontal characters: %d", window_horizontal_chars);
+  log.writeLog(1, "  Window vertical characters: %d", window_vertical_chars);
+  log.writeLog(1, "  Window background color: %d", window_background_color);
+  log.writeLog(1, "  Frame time: %d", frame_time);
+  log.writeLog(1, "  Window style: %s", window_style == STYLE_DEFAULT ? "default" : "fullscreen");
+  log.writeLog(1, "  Window title: %s", window_title.c_str());
+  log.writeLog(1, "  Show mouse: %s", boolText(show_mouse));
+  log.writeLog(1, "  Headless: %s", boolText(headless));
+  log.writeLog(1, "  Font file: %s", font_file.c_str());
+  log.writeLog(1, "  Log file: %s", logfile.c_str());
+  log.writeLog(1, "  Random seed: %d", random_seed);
+  log.writeLog(1, "  Networking: %s", boolText(networking));
+  log.writeLog(1, "  Grid width: %d", grid_width);
+  log.writeLog(1, "  Grid height: %d", grid_height);
+  log.writeLog(1, "  Quadtree threshold: %d", quadtree_threshold);
+  log.writeLog(1, "  Quadtree depth: %d", quadtree_depth);
+  log.writeLog(1, "-----------------------------------");
+}
+
+std::string Config::getConfig() const { return config; }
+void Config::setConfig(std::string value) { config = value; }
+int Config::getWindowHorizontalPixels() const { return window_horizontal_pixels; }
+void Config::setWindowHorizontalPixels(int value) { window_horizontal_pixels = value; }
+int Config::getWindowVerticalPixels() const { return window_vertical_pixels; }
+void Config::setWindowVerticalPixels(int value) { window_vertical_pixels = value; }
+int Config::getWindowHorizontalChars() const { return window_horizontal_chars; }
+void Config::setWindowHorizontalChars(int value) { window_horizontal_chars = value; }
+int Config::getWindowVerticalChars() const { return window_vertical_chars; }
+void Config::setWindowVerticalChars(int value) { window_vertical_chars = value; }
+int Config::getWindowStyle() const { return window_style; }
+void Config::setWindowStyle(int value) { window_style = value; }
+int Config::getWindowBackgroundColor() const { return window_background_color; }
+void Config::setWindowBackgroundColor(int value) { window_background_color = value; }
+int Config::getFrameTime() const { return frame_time; }
+void Config::setFrameTime(int value) { frame_time = value; }
+float Config::getFontScale() const { return font_scale; }
+void Config::setFontScale(float value) { font_scale = value; }
+std::string Config::getWindowTitle() const { return window_title; }
+void Config::setWindowTitle(std::string value) { window_title = value; }
+bool Config::getShowMouse() const { return show_mouse; }
+void Config::setShowMouse(bool value) { show_mouse = value; }
+bool Config::getHeadless() const { return headless; }
+void Config::setHeadless(bool value) { headless = value; }
+std::string Config::getFontFile() const { return font_file; }
+void Config::setFontFile(std::string value) { font_file = value; }
+std::string Config::getLogfile() const { return logfile; }
+void Config::setLogfile(std::string value) { logfile = value; }
+int Config::getRandomSeed() const { return random_seed; }
+void Config::setRandomSeed(int value) { random_seed = value; }
+bool Config::getNetworking() const { return networking; }
+void Config::setNetworking(bool value) { networking = value; }
+int Config::getQuadtreeThreshold() const { return quadtree_threshold; }
+void Config::setQuadtreeThreshold(int value) { quadtree_threshold = value; }
+int Config::getQuadtreeDepth() const { return quadtree_depth; }
+void Config::setQuadtreeDepth(int value) { quadtree_depth = value; }
+int Config::getGridWidth() const { return grid_width; }
+void Config::setGridWidth(int value) { grid_width = value; }
+int Config::getGridHeight() const { return grid_height; }
+void Config::setGridHeight(int value) { grid_height = value; }
+
+}  // namespace ov

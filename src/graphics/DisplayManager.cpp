@@ -1,0 +1,296 @@
+#include <orvane/graphics/DisplayManager.h>
+
+#include <climits>
+#include <cstdlib>
+#include <locale>
+#include <new>
+
+#include <orvane/core/Config.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+
+namespace ov {
+
+DisplayManager::DisplayManager()
+    : p_window(nullptr),
+      window_horizontal_pixels(0),
+      window_vertical_pixels(0),
+      window_horizontal_chars(0),
+      window_vertical_chars(0),
+      p_rectangle(nullptr),
+      background_color(sf::Color::Black),
+      p_text(nullptr),
+      shake_duration(0),
+      shake_x_severity(0),
+      shake_y_severity(0),
+      shake_x(0),
+      shake_y(0) {
+  setType("DisplayManager");
+}
+
+DisplayManager::~DisplayManager() { releaseAll(); }
+
+DisplayManager &DisplayManager::getInstance() {
+  static DisplayManager display_manager;
+  return display_manager;
+}
+
+bool DisplayManager::isHeadless() const { return Config::getInstance().getHeadless(); }
+
+// Writes the usual complaint when the manager is not running.
+bool DisplayManager::notStarted() const {
+  if (isStarted())
+    return false;
+  LogManager::getInstance().writeLog("%s not started!", getType().c_str());
+  return true;
+}
+
+int DisplayManager::startUp() {
+  LogManager &log = LogManager::getInstance();
+  if (isStarted()) {
+    log.writeLog("DisplayManager::startUp(): Already started.");
+    return 0;
+  }
+  Config &config = Config::getInstance();
+  window_horizontal_pixels = config.getWindowHorizontalPixels();
+  window_vertical_pixels = config.getWindowVerticalPixels();
+  window_horizontal_chars = config.getWindowHorizontalChars();
+  window_vertical_chars = config.getWindowVerticalChars();
+
+  if (isHeadless()) {
+    log.writeLog(1, "DisplayManager::startUp(): not doing graphics since in headless mode.");
+    Manager::startUp();
+    log.writeLog(5, "DisplayManager::startUp(): successfully started.");
+    return 0;
+  }
+
+  releaseAll();  // What an earlier, failed start-up left open.
+  if (openWindow() != 0)
+    return -1;
+  if (!font.loadFromFile(config.getFontFile())) {
+    log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
+                 config.getFontFile().c_str());
+    return -1;
+  }
+  if (createTextAndRectangle() != 0)
+    return -1;
+
+  setBackgroundColor((Color)config.getWindowBackgroundColor());
+  Manager::startUp();
+  log.writeLog(5, "DisplayManager::startUp(): successfully started.");
+  return 0;
+}
+
+int DisplayManager::openWindow() {
+  LogManager &log = LogManager::getInstance();
+  Config &config = Config::getInstance();
+
+  // The window library ends the process when it cannot reach an X server, so
+  // an unset DISPLAY is refused here, where it can still fail cleanly.
+  const char *display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    log.writeLog("DisplayManager::startUp(): Error! No display to open a window on (DISPLAY is not set).");
+    log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    return -1;
+  }
+  // A size of 0 or less would reach the window library as a huge unsigned size.
+  if (window_horizontal_pixels <= 0 || window_vertical_pixels <= 0 ||
+      window_horizontal_chars <= 0 || window_vertical_chars <= 0) {
+    log.writeLog("DisplayManager::startUp(): Error! Window of %dx%d pixels and %dx%d characters.",
+                 window_horizontal_pixels, window_vertical_pixels, window_horizontal_chars,
+                 window_vertical_chars);
+    log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    return -1;
+  }
+
+  sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+  log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
+               (int)desktop.width, (int)desktop.height);
+
+  sf::VideoMode mode((unsigned int)window_horizontal_pixels,
+                     (unsigned int)window_vertical_pixels, 32);
+  p_window = new (std::nothrow)
+      sf::RenderWindow(mode, config.getWindowTitle(), (sf::Uint32)config.getWindowStyle(),
+                       sf::ContextSettings());
+  if (!p_window || !p_window->isOpen()) {
+    delete p_window;
+    p_window = nullptr;
+    log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    return -1;
+  }
+  p_window->setMouseCursorVisible(config.getShowMouse());
+  p_window->setVerticalSyncEnabled(true);
+  return 0;
+}
+
+int DisplayManager::createTextAndRectangle() {
+  LogManager &log = LogManager::getInstance();
+  delete p_rectangle;
+  p_rectangle = new (std::nothrow) sf::RectangleShape(sf::Vector2f(charWidth(), charHeight()));
+  if (!p_rectangle) {
+    log.writeLog("DisplayManager::startUp(): Unable to allocate rectangle.");
+    return -1;
+  }
+  delete p_text;
+  p_text = new (std::nothrow) sf::Text;
+  if (!p_text) {
+    log.writeLog("DisplayManager::startUp(): Unable to allocate text.");
+    return -1;
+  }
+  p_text->setFont(font);
+  p_text->setStyle(sf::Text::Bold);
+  float cell = charWidth() < charHeight() ? charWidth() : charHeight();
+  float glyph_size = cell * Config::getInstance().getFontScale();
+  // A scale of 0 or less would ask for no glyph (or a huge one once unsigned),
+  // and a glyph larger than the window only costs memory. Clamped before the
+  // conversion, which is undefined for out-of-range values.
+  int largest = window_horizontal_pixels > window_vertical_pixels ? window_horizontal_pixels
+                                                                  : window_vertical_pixels;
+  if (!(glyph_size >= 1))
+    glyph_size = 1;
+  if (glyph_size > (float)largest)
+    glyph_size = (float)largest;
+  p_text->setCharacterSize((unsigned int)glyph_size);  // Truncated toward zero.
+  return 0;
+}
+
+void DisplayManager::releaseAll() {
+  if (p_window) {
+    p_window->close();
+    delete p_window;
+    p_window = nullptr;
+  }
+  delete p_text;
+  p_text = nullptr;
+  delete p_rectangle;
+  p_rectangle = nullptr;
+}
+
+void DisplayManager::shutDown() {
+  releaseAll();
+  Manager::shutDown();
+  LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
+}
+
+int DisplayManager::drawChar(Vector world_pos, char ch, Color color) {
+  if (isHeadless())
+    return -1;
+  // Left as they are by colorToRGB for CUSTOM and unknown colours: those draw
+  // white, as colorToSFML does.
+  unsigned char r = 255, g = 255, b = 255;
+  colorToRGB(color, r, g, b);
+  return drawChar(world_pos, ch, r, g, b);
+}
+
+int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g,
+                             unsigned char b) {
+  if (notStarted())
+    return -1;
+  if (isHeadless() || !p_window)
+    return -1;
+
+  Vector pixel = spacesToPixels(worldToView(world_pos));
+
+  // The rectangle blanks the cell behind the glyph; the glyph sits a little
+  // below and right of the text origin, hence the offsets.
+  p_rectangle->setPosition(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
+  p_window->draw(*p_rectangle);
+
+  p_text->setString(sf::String(ch, std::locale()));
+  p_text->setPosition(pixel.getX() + (float)shake_x, pixel.getY() + (float)shake_y);
+  p_text->setFillColor(sf::Color(r, g, b, 255));
+  p_window->draw(*p_text);
+  return 0;
+}
+
+int DisplayManager::drawString(Vector world_pos, std::string text, Justification justification,
+                               Color color) {
+  if (notStarted())
+    return -1;
+  if (isHeadless())
+    return -1;
+
+  Vector start = world_pos;
+  int length = (int)text.size();
+  if (justification == JUSTIFY_CENTER)
+    start.setX(world_pos.getX() - (float)(length / 2));
+  else if (justification == JUSTIFY_RIGHT)
+    start.setX(world_pos.getX() - (float)length);
+
+  for (int i = 0; i < length; i++)
+    drawChar(Vector(start.getX() + (float)i, start.getY()), text[i], color);
+  return 0;
+}
+
+int DisplayManager::drawFrame(Vector world_pos, Frame frame, Color color, char transparency) {
+  return frame.draw(world_pos, color, transparency);
+}
+
+// One of the 2 * severity + 1 ... odd offsets from severity + 1 down, counted
+// in 64 bits so that no severity overflows.
+int DisplayManager::shakeOffset(int severity) const {
+  long long range = (long long)severity + 1;
+  return (int)(range - 2 * (std::rand() % range));
+}
+
+int DisplayManager::swapBuffers() {
+  if (notStarted())
+    return -1;
+  if (isHeadless() || !p_window)
+    return -1;
+
+  p_window->display();
+  p_window->clear(background_color);
+
+  if (shake_duration > 0) {
+    shake_x = shakeOffset(shake_x_severity);
+    shake_y = shakeOffset(shake_y_severity);
+    shake_duration--;
+  } else {
+    shake_x = 0;
+    shake_y = 0;
+  }
+  return 0;
+}
+
+bool DisplayManager::setBackgroundColor(Color color) {
+  if (isHeadless())
+    return false;
+  background_color = colorToSFML(color);
+  // Before start-up there is no rectangle yet: start-up sets it from the colour.
+  if (p_rectangle)
+    p_rectangle->setFillColor(background_color);
+  return true;
+}
+
+namespace {
+
+// Shake values stay within 0 ... INT_MAX: a negative severity would make the
+// offset divide by zero, and sums of large ones must not overflow.
+int clampShake(long long value) {
+  if (value < 0)
+    return 0;
+  return value > INT_MAX ? INT_MAX : (int)value;
+}
+
+}  // namespace
+
+void DisplayManager::shake(int x_severity, int y_severity, int duration, bool add) {
+  long long x = x_severity, y = y_severity, d = duration;
+  if (add) {
+    x += shake_x_severity;
+    y += shake_y_severity;
+    d += shake_duration;
+  }
+  shake_x_severity = clampShake(x);
+  shake_y_severity = clampShake(y);
+  shake_duration = clampShake(d);
+}
+
+int DisplayManager::getHorizontalChars() const { return window_horizontal_chars; }
+int DisplayManager::getVerticalChars() const { return window_vertical_chars; }
+int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixels; }
+int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
+sf::RenderWindow *DisplayManager::getWindow() const { return p_window; }
+
+}  // namespace ov

@@ -1,0 +1,262 @@
+#include <orvane/input/InputManager.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <orvane/core/Config.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/events/EventMouse.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+
+namespace ov {
+
+namespace {
+
+// Window-library codes the engine does not name are passed on shifted by this
+// much, which puts them above every engine key.
+const int UNNAMED_KEY_OFFSET = 97;
+
+Keyboard::Key toEngineKey(sf::Keyboard::Key code) {
+  if (code >= sf::Keyboard::A && code <= sf::Keyboard::Z)
+    return (Keyboard::Key)(Keyboard::A + (code - sf::Keyboard::A));
+  if (code >= sf::Keyboard::Num1 && code <= sf::Keyboard::Num9)
+    return (Keyboard::Key)(Keyboard::NUM1 + (code - sf::Keyboard::Num1));
+  if (code >= sf::Keyboard::F1 && code <= sf::Keyboard::F12)
+    return (Keyboard::Key)(Keyboard::F1 + (code - sf::Keyboard::F1));
+  switch (code) {
+    case sf::Keyboard::Num0: return Keyboard::NUM0;
+    case sf::Keyboard::Escape: return Keyboard::ESCAPE;
+    case sf::Keyboard::LControl: return Keyboard::LEFTCONTROL;
+    case sf::Keyboard::LShift: return Keyboard::LEFTSHIFT;
+    case sf::Keyboard::RControl: return Keyboard::RIGHTCONTROL;
+    case sf::Keyboard::RShift: return Keyboard::RIGHTSHIFT;
+    case sf::Keyboard::Semicolon: return Keyboard::SEMICOLON;
+    case sf::Keyboard::Comma: return Keyboard::COMMA;
+    case sf::Keyboard::Period: return Keyboard::PERIOD;
+    case sf::Keyboard::Quote: return Keyboard::QUOTE;
+    case sf::Keyboard::Slash: return Keyboard::SLASH;
+    case sf::Keyboard::Backslash: return Keyboard::BACKSLASH;
+    case sf::Keyboard::Tilde: return Keyboard::TILDE;
+    case sf::Keyboard::Equal: return Keyboard::EQUAL;
+    case sf::Keyboard::Space: return Keyboard::SPACE;
+    case sf::Keyboard::Enter: return Keyboard::RETURN;
+    case sf::Keyboard::Backspace: return Keyboard::BACKSPACE;
+    case sf::Keyboard::Tab: return Keyboard::TAB;
+    case sf::Keyboard::Add: return Keyboard::PLUS;
+    case sf::Keyboard::Subtract: return Keyboard::MINUS;
+    case sf::Keyboard::Multiply: return Keyboard::MULTIPLY;
+    case sf::Keyboard::Left: return Keyboard::LEFTARROW;
+    case sf::Keyboard::Right: return Keyboard::RIGHTARROW;
+    case sf::Keyboard::Up: return Keyboard::UPARROW;
+    case sf::Keyboard::Down: return Keyboard::DOWNARROW;
+    case sf::Keyboard::Pause: return Keyboard::PAUSE;
+    default: return (Keyboard::Key)(code + UNNAMED_KEY_OFFSET);
+  }
+}
+
+// The keys whose held state is sampled every iteration, in delivery order.
+// F11 and F12 are left out on purpose: they arrive only as press and release.
+const sf::Keyboard::Key SAMPLED_KEYS[] = {
+    sf::Keyboard::Up,        sf::Keyboard::Down,      sf::Keyboard::Left,
+    sf::Keyboard::Right,     sf::Keyboard::Space,     sf::Keyboard::Enter,
+    sf::Keyboard::Tab,       sf::Keyboard::Escape,    sf::Keyboard::Pause,
+    sf::Keyboard::Subtract,  sf::Keyboard::Add,       sf::Keyboard::Tilde,
+    sf::Keyboard::Period,    sf::Keyboard::Comma,     sf::Keyboard::Slash,
+    sf::Keyboard::Equal,     sf::Keyboard::Backslash, sf::Keyboard::Multiply,
+    sf::Keyboard::Quote,     sf::Keyboard::Semicolon, sf::Keyboard::LControl,
+    sf::Keyboard::RControl,  sf::Keyboard::LShift,    sf::Keyboard::RShift,
+    sf::Keyboard::F1,        sf::Keyboard::F2,        sf::Keyboard::F3,
+    sf::Keyboard::F4,        sf::Keyboard::F5,        sf::Keyboard::F6,
+    sf::Keyboard::F7,        sf::Keyboard::F8,        sf::Keyboard::F9,
+    sf::Keyboard::F10,       sf::Keyboard::A,         sf::Keyboard::B,
+    sf::Keyboard::C,         sf::Keyboard::D,         sf::Keyboard::E,
+    sf::Keyboard::F,         sf::Keyboard::G,         sf::Keyboard::H,
+    sf::Keyboard::I,         sf::Keyboard::J,         sf::Keyboard::K,
+    sf::Keyboard::L,         sf::Keyboard::M,         sf::Keyboard::N,
+    sf::Keyboard::O,         sf::Keyboard::P,         sf::Keyboard::Q,
+    sf::Keyboard::R,         sf::Keyboard::S,         sf::Keyboard::T,
+    sf::Keyboard::U,         sf::Keyboard::V,         sf::Keyboard::W,
+    sf::Keyboard::X,         sf::Keyboard::Y,         sf::Keyboard::Z,
+    sf::Keyboard::Num1,      sf::Keyboard::Num2,      sf::Keyboard::Num3,
+    sf::Keyboard::Num4,      sf::Keyboard::Num5,      sf::Keyboard::Num6,
+    sf::Keyboard::Num7,      sf::Keyboard::Num8,      sf::Keyboard::Num9,
+    sf::Keyboard::Num0,      sf::Keyboard::Backspace,
+};
+
+// The button a click event names; buttons the engine has no name for stay undefined.
+Mouse::Button toEngineButton(sf::Mouse::Button button) {
+  switch (button) {
+    case sf::Mouse::Left: return Mouse::LEFT;
+    case sf::Mouse::Right: return Mouse::RIGHT;
+    case sf::Mouse::Middle: return Mouse::MIDDLE;
+    default: return Mouse::UNDEFINED_MOUSE_BUTTON;
+  }
+}
+
+Vector cellsAt(int pixel_x, int pixel_y) {
+  return pixelsToSpaces(Vector((float)pixel_x, (float)pixel_y));
+}
+
+}  // namespace
+
+InputManager::InputManager() { setType("InputManager"); }
+
+InputManager::~InputManager() {}
+
+InputManager &InputManager::getInstance() {
+  static InputManager input_manager;
+  return input_manager;
+}
+
+int InputManager::startUp() {
+  LogManager &log = LogManager::getInstance();
+  if (Config::getInstance().getHeadless()) {
+    log.writeLog(1, "InputManager::startUp(): not doing input since in headless mode.");
+    Manager::startUp();
+    log.writeLog(5, "InputManager::startUp(): successfully started.");
+    return 0;
+  }
+  if (isStarted()) {
+    log.writeLog("InputManager::startUp(): Already started.");
+    return 0;
+  }
+  DisplayManager &display = DisplayManager::getInstance();
+  if (!display.isStarted()) {
+    log.writeLog(
+        "InputManager::startUp(): Error starting InputManager. DisplayManager must be started "
+        "first.");
+    return -1;
+  }
+  // Without this a held key would also arrive as a stream of repeated presses.
+  if (sf::RenderWindow *p_window = display.getWindow()) {
+    p_window->setKeyRepeatEnabled(false);
+    log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+  } else {
+    log.writeLog(
+        "InputManager::startUp(): Warning - DisplayManager unexpectedly returned null window! "
+        "Cannot disable keyboard repeat.");
+  }
+  Manager::startUp();
+  log.writeLog(5, "InputManager::startUp(): successfully started.");
+  return 0;
+}
+
+void InputManager::shutDown() {
+  LogManager &log = LogManager::getInstance();
+  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
+    p_window->setKeyRepeatEnabled(true);
+    log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
+  }
+  Manager::shutDown();
+  log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
+}
+
+bool InputManager::isValid(std::string event_type) const {
+  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+}
+
+EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event) const {
+  EventKeyboard keyboard;
+  keyboard.setKey(toEngineKey(key_event.code));
+  LogManager::getInstance().writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
+                                     (int)keyboard.getKey(), (int)key_event.code);
+  return keyboard;
+}
+
+void InputManager::getInput() {
+  if (Config::getInstance().getHeadless())
+    return;
+  LogManager &log = LogManager::getInstance();
+  if (!isStarted()) {
+    log.writeLog("%s not started!", getType().c_str());
+    return;
+  }
+  DisplayManager &display = DisplayManager::getInstance();
+  if (!display.getWindow()) {
+    log.writeLog("InputManager::getInput(): DisplayManager unexpectedly returned null window!");
+    return;
+  }
+  // The window is asked for afresh each time: an event handler may have shut
+  // the display down.
+  sf::Event event;
+  while (display.getWindow() && display.getWindow()->pollEvent(event))
+    if (!handleWindowEvent(event))
+      return;  // The window is closing: nothing more this iteration.
+  sampleMouse();
+  sampleKeyboard();
+}
+
+// Delivers the engine event for one window event. False once the window was closed.
+bool InputManager::handleWindowEvent(const sf::Event &event) {
+  switch (event.type) {
+    case sf::Event::Closed:
+      LogManager::getInstance().writeLog(
+          1, "InputManager::getInput(): Window close event. Setting game over.");
+      GameManager::getInstance().setGameOver(true);
+      return false;
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased: {
+      EventKeyboard keyboard = toEventKeyboard(event.key);
+      keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED : KEY_RELEASED);
+      onEvent(&keyboard);
+      return true;
+    }
+    case sf::Event::MouseMoved: {
+      EventMouse mouse;
+      mouse.setMouseAction(MOVED);
+      mouse.setMouseButton(Mouse::UNDEFINED_MOUSE_BUTTON);
+      mouse.setMousePosition(cellsAt(event.mouseMove.x, event.mouseMove.y));
+      onEvent(&mouse);
+      return true;
+    }
+    case sf::Event::MouseButtonPressed: {
+      EventMouse mouse;
+      mouse.setMouseAction(CLICKED);
+      // Start from the button that was clicked: a quick click is often over
+      // before we poll, and must not lose its button.
+      mouse.setMouseButton(toEngineButton(event.mouseButton.button));
+      if (sf::Mouse::isButtonPressed(sf::Mouse::Left))
+        mouse.setMouseButton(Mouse::LEFT);
+      if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
+        mouse.setMouseButton(Mouse::MIDDLE);
+      mouse.setMousePosition(cellsAt(event.mouseButton.x, event.mouseButton.y));
+      onEvent(&mouse);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void InputManager::sampleMouse() const {
+  sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+  if (!p_window)
+    return;
+  sf::Vector2i pixel = sf::Mouse::getPosition(*p_window);
+  EventMouse mouse;
+  mouse.setMouseAction(PRESSED);
+  mouse.setMousePosition(cellsAt(pixel.x, pixel.y));
+  const sf::Mouse::Button buttons[] = {sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle};
+  for (sf::Mouse::Button button : buttons) {
+    if (!sf::Mouse::isButtonPressed(button))
+      continue;
+    mouse.setMouseButton(toEngineButton(button));
+    onEvent(&mouse);
+  }
+}
+
+void InputManager::sampleKeyboard() const {
+  for (sf::Keyboard::Key code : SAMPLED_KEYS) {
+    if (!sf::Keyboard::isKeyPressed(code))
+      continue;
+    EventKeyboard keyboard;
+    keyboard.setKey(toEngineKey(code));
+    keyboard.setKeyboardAction(KEY_DOWN);
+    onEvent(&keyboard);
+  }
+}
+
+}  // namespace ov

@@ -1,0 +1,529 @@
+#include <orvane/resources/ResourceManager.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <vector>
+
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+
+namespace ov {
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+// The sprite file's line being read, kept only for messages. See loadSprite
+// for how each step moves it.
+int line_number = 0;
+
+LogManager &logger() { return LogManager::getInstance(); }
+
+// One line without its line break (and the carriage return of a CR-LF file).
+// A line that does not end in a line break reads as empty, like the end of
+// the file, which ends any section as an error.
+std::string getLine(std::ifstream &file) {
+  std::string line;
+  std::getline(file, line);
+  if (!file.good()) {
+    logger().writeLog("getLine(): Error! Unexpected end of file.");
+    return "";
+  }
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
+  return line;
+}
+
+// The lines between "<tag>" and "</tag>"; empty when the section is broken.
+Lines readData(std::ifstream &file, std::string tag) {
+  std::string opening = "<" + tag + ">";
+  std::string closing = "</" + tag + ">";
+  Lines lines;
+
+  std::string line = getLine(file);
+  line_number++;
+  if (line != opening) {
+    logger().writeLog("readData(): Error line %d! Expected '%s', have '%s'.", line_number,
+                   opening.c_str(), line.c_str());
+    return Lines();
+  }
+  line = getLine(file);
+  while (line != closing && !line.empty()) {
+    lines.push_back(line);
+    line = getLine(file);
+  }
+  if (line.empty()) {
+    logger().writeLog("readData(): Error! Never encountered '%s'.", closing.c_str());
+    return Lines();
+  }
+  line_number++;
+  return lines;
+}
+
+bool startsWith(const std::string &line, const char *key) {
+  return line.compare(0, std::string(key).size(), key) == 0;
+}
+
+// The value of a "key value" line: what follows the key and one separator. A
+// line holding the key alone has an empty value.
+std::string valueOf(const std::string &line, const char *key) {
+  size_t start = std::string(key).size() + 1;
+  return start < line.size() ? line.substr(start) : "";
+}
+
+// Takes every line that starts with the key out of the list, handing each to
+// use() in order.
+template <typename Use>
+void takeLines(Lines &lines, const char *key, Use use) {
+  for (size_t i = 0; i < lines.size();) {
+    if (!startsWith(lines[i], key)) {
+      i++;
+      continue;
+    }
+    use(lines[i]);
+    lines.erase(lines.begin() + (long)i);
+    line_number++;
+  }
+}
+
+// The last matching line's value; -1 when no line holds the key.
+int matchLineInt(Lines &lines, const char *key) {
+  int result = -1;
+  takeLines(lines, key, [&](const std::string &line) {
+    if (result != -1)
+      logger().writeLog(1, "matchLineInt(): Warning! '%s' matches multiple lines.", line.c_str());
+    result = toInt(valueOf(line, key));
+  });
+  return result;
+}
+
+// The last matching line's value; empty when no line holds the key.
+std::string matchLineStr(Lines &lines, const char *key) {
+  std::string result;
+  takeLines(lines, key, [&](const std::string &line) {
+    if (!result.empty())
+      logger().writeLog(1, "matchLineStr(): Warning! '%s' matches multiple lines.", line.c_str());
+    result = valueOf(line, key);
+  });
+  return result;
+}
+
+// Takes the next line of a frame off the list; false when the body ran out.
+bool takeFrameLine(Lines &lines, std::string &line) {
+  if (lines.empty()) {
+    logger().writeLog("\tError! Line %d: No more frame data.", line_number + 1);
+    return false;
+  }
+  line = lines.front();
+  lines.erase(lines.begin());
+  line_number++;
+  return true;
+}
+
+// Takes one frame (height rows of width characters, then "end") off the front
+// of the list. An empty frame on error.
+Frame readFrame(Lines &lines, int width, int height) {
+  std::string frame_str, line;
+  for (int i = 0; i < height; i++) {
+    if (!takeFrameLine(lines, line))
+      return Frame();
+    if ((long long)line.size() != width) {
+      logger().writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
+                     (int)line.size(), width);
+      logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
+      return Frame();
+    }
+    frame_str += line;
+  }
+  if (!takeFrameLine(lines, line))
+    return Frame();
+  if (line != "end") {
+    logger().writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
+    logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
+    return Frame();
+  }
+  return Frame(width, height, frame_str);
+}
+
+// The sprite file's colour names; "default" is white.
+bool colorFromName(const std::string &name, Color &color) {
+  const char *const names[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan"};
+  for (int i = BLACK; i <= CYAN; i++) {
+    if (name == names[i]) {
+      color = (Color)i;
+      return true;
+    }
+  }
+  if (name == "white" || name == "default") {
+    color = WHITE;
+    return true;
+  }
+  return false;
+}
+
+// What the header says about the sprite.
+struct SpriteHeader {
+  int frames;
+  int width;
+  int height;
+  std::string color;
+  char transparency;
+  int slowdown;
+};
+
+// Fills the header from its lines; false (with the message written) when a
+// required key is missing or a size cannot make a picture.
+bool readHeader(Lines &header, SpriteHeader &h) {
+  const char *const sizes[] = {"frames", "width", "height"};
+  int *const values[] = {&h.frames, &h.width, &h.height};
+  for (int i = 0; i < 3; i++) {
+    *values[i] = matchLineInt(header, sizes[i]);
+    if (*values[i] == -1) {
+      logger().writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in header.", sizes[i]);
+      return false;
+    }
+  }
+  // No picture has fewer than one frame, column or row.
+  for (int i = 0; i < 3; i++) {
+    if (*values[i] < 1) {
+      logger().writeLog("ResourceManager::loadSprite(): Error! '%s' is %d in header (must be 1 or more).",
+                     sizes[i], *values[i]);
+      return false;
+    }
+  }
+
+  h.color = matchLineStr(header, "color");
+  if (h.color.empty()) {
+    logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "color");
+    h.color = "default";
+  }
+  std::string transparency = matchLineStr(header, "transparency");
+  h.transparency = transparency.empty() ? 0 : transparency[0];
+  if (transparency.empty())
+    logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "transparency");
+  h.slowdown = matchLineInt(header, "slowdown");
+  if (h.slowdown == -1) {
+    logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "slowdown");
+    h.slowdown = 0;
+  }
+
+  if (!header.empty()) {
+    logger().writeLog(1, "ResourceManager::loadSprite(): Warning! Unused HEADER lines:");
+    for (const std::string &line : header)
+      logger().writeLog(1, "\t'%s'", line.c_str());
+    line_number += (int)header.size();
+  }
+
+  logger().writeLog(5, "\t      Frames: %d", h.frames);
+  logger().writeLog(5, "\t       Width: %d", h.width);
+  logger().writeLog(5, "\t      Height: %d", h.height);
+  logger().writeLog(5, "\t    Slowdown: %d", h.slowdown);
+  if (h.transparency)
+    logger().writeLog(5, "\tTransparency: %c", h.transparency);
+  else
+    logger().writeLog(5, "\tTransparency: (none)");
+  logger().writeLog(5, "\t       Color: %s", h.color.c_str());
+  return true;
+}
+
+// Reads every frame of the body into the sprite; false (with the message
+// written) on the first bad frame or on lines left over.
+bool readFrames(Lines &body, Sprite *p_sprite, const SpriteHeader &h) {
+  line_number--;
+  for (int i = 0; i < h.frames; i++) {
+    Frame frame = readFrame(body, h.width, h.height);
+    if (frame.getString().empty()) {
+      logger().writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
+      return false;
+    }
+    if (p_sprite->addFrame(frame) != 0) {
+      logger().writeLog("ResourceManager::loadSprite(): Error! Cannot add Frame.");
+      logger().writeLog("\tFramecount is %d, max is %d", p_sprite->getFrameCount() + 1, h.frames);
+      return false;
+    }
+  }
+  line_number++;
+  if (!body.empty()) {
+    logger().writeLog(1, "ResourceManager::loadSprite(): Error! Extra BODY:");
+    for (const std::string &line : body) {
+      logger().writeLog(1, "\tline %d: %s", line_number, line.c_str());
+      line_number++;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool readFooter(std::ifstream &file) {
+  Lines footer = readData(file, "FOOTER");
+  if (footer.empty())
+    return false;
+  if (matchLineStr(footer, "version").empty()) {
+    logger().writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in FOOTER (line %d).",
+                   "version", line_number);
+    return false;
+  }
+  if (!footer.empty()) {
+    logger().writeLog(1, "ResourceManager::loadSprite(): Warning! Unused FOOTER lines:");
+    for (const std::string &line : footer)
+      logger().writeLog(1, "\t'%s'", line.c_str());
+  }
+  return true;
+}
+
+void logFrames(const Sprite *p_sprite) {
+  if (logger().getLogLevel() < 15)
+    return;
+  logger().writeLog(15, "Sprite '%s' frames:", p_sprite->getLabel().c_str());
+  for (int i = 0; i < p_sprite->getFrameCount(); i++) {
+    Frame frame = p_sprite->getFrame(i);
+    logger().writeLog(15, "Frame %d:", i + 1);
+    std::string picture = frame.getString();
+    for (int row = 0; row < frame.getHeight(); row++)
+      logger().writeLog(15, "\t%s",
+                     picture.substr((size_t)row * (size_t)frame.getWidth(), (size_t)frame.getWidth()).c_str());
+  }
+}
+
+// Reads the whole file into a new sprite; nullptr (with the messages written)
+// when anything is wrong with it.
+Sprite *readSprite(std::ifstream &file) {
+  Lines header = readData(file, "HEADER");
+  if (header.empty())
+    return nullptr;
+  SpriteHeader h;
+  if (!readHeader(header, h))
+    return nullptr;
+
+  Lines body = readData(file, "BODY");
+  if (body.empty())
+    return nullptr;
+
+  Sprite *p_sprite = new (std::nothrow) Sprite(h.frames);
+  if (!p_sprite) {
+    logger().writeLog("ResourceManager::loadSprite(): Error! Unable to create Sprite.");
+    return nullptr;
+  }
+  p_sprite->setWidth(h.width);
+  p_sprite->setHeight(h.height);
+  p_sprite->setSlowdown(h.slowdown);
+  p_sprite->setTransparency(h.transparency);
+
+  Color color = WHITE;
+  bool ok = colorFromName(h.color, color);
+  if (!ok) {
+    logger().writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.", h.color.c_str());
+    logger().writeLog("  Valid colors are: black, red, green, yellow,");
+    logger().writeLog("                    blue, magenta, cyan and white.");
+  }
+  p_sprite->setColor(color);
+
+  if (!ok || !readFrames(body, p_sprite, h) || !readFooter(file)) {
+    delete p_sprite;
+    return nullptr;
+  }
+  return p_sprite;
+}
+
+}  // namespace
+
+ResourceManager::ResourceManager() : sprite_count(0), sound_count(0), music_count(0) {
+  setType("ResourceManager");
+  for (Sprite *&p : p_sprite)
+    p = nullptr;
+}
+
+ResourceManager::~ResourceManager() { unloadAllSprites(); }
+
+ResourceManager &ResourceManager::getInstance() {
+  static ResourceManager resource_manager;
+  return resource_manager;
+}
+
+int ResourceManager::startUp() {
+  if (isStarted()) {
+    logger().writeLog("ResourceManager::startUp(): Already started.");
+    return 0;
+  }
+  // Sprites still held from an earlier run were freed by its shut-down;
+  // sounds and music left in their entries are overwritten by later loads.
+  sprite_count = 0;
+  sound_count = 0;
+  music_count = 0;
+  Manager::startUp();
+  logger().writeLog(5, "ResourceManager::startUp(): successfully started.");
+  return 0;
+}
+
+bool ResourceManager::checkStarted() const {
+  if (!isStarted())
+    logger().writeLog("%s not started!", getType().c_str());
+  return isStarted();
+}
+
+void ResourceManager::unloadAllSprites() {
+  for (int i = 0; i < sprite_count; i++) {
+    delete p_sprite[i];
+    p_sprite[i] = nullptr;
+  }
+  sprite_count = 0;
+}
+
+void ResourceManager::shutDown() {
+  unloadAllSprites();
+  for (int i = 0; i < sound_count; i++)
+    sound[i].stop();
+  for (int i = 0; i < music_count; i++)
+    music[i].stop();
+  Manager::shutDown();
+  logger().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
+}
+
+int ResourceManager::loadSprite(std::string filename, std::string label) {
+  if (!checkStarted())
+    return -1;
+  Sprite *p_new = nullptr;
+  if (sprite_count == MAX_SPRITES) {
+    logger().writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
+                   MAX_SPRITES);
+  } else {
+    logger().writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
+    std::ifstream file(filename);
+    if (!file.is_open()) {
+      logger().writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
+    } else {
+      logger().writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
+      line_number = 0;
+      p_new = readSprite(file);
+    }
+  }
+  if (!p_new) {
+    logger().writeLog("ResourceManager::loadSprite(): Sprite '%s' not loaded.", label.c_str());
+    return -1;
+  }
+
+  p_new->setLabel(label);
+  p_sprite[sprite_count++] = p_new;
+  logFrames(p_new);
+  logger().writeLog("ResourceManager::loadSprite(): Sprite '%s' loaded.", label.c_str());
+  return 0;
+}
+
+int ResourceManager::unloadSprite(std::string label) {
+  if (!checkStarted())
+    return -1;
+  for (int i = 0; i < sprite_count; i++) {
+    if (p_sprite[i]->getLabel() != label)
+      continue;
+    delete p_sprite[i];
+    for (int j = i; j < sprite_count - 1; j++)
+      p_sprite[j] = p_sprite[j + 1];
+    sprite_count--;
+    p_sprite[sprite_count] = nullptr;
+    return 0;
+  }
+  return -1;
+}
+
+Sprite *ResourceManager::getSprite(std::string label) const {
+  logger().writeLog(5, "ResourceManager::getSprite(): Looking for sprite '%s'.", label.c_str());
+  for (int i = 0; i < sprite_count; i++)
+    if (p_sprite[i]->getLabel() == label)
+      return p_sprite[i];
+  logger().writeLog("ResourceManager::getSprite(): Warning! Sprite '%s' not found.", label.c_str());
+  return nullptr;
+}
+
+int ResourceManager::loadSound(std::string filename, std::string label) {
+  if (!checkStarted())
+    return -1;
+  if (sound_count == MAX_SOUNDS) {
+    logger().writeLog("ResourceManager::loadSound(): Error! Unable to add more sounds (max is %d).",
+                      MAX_SOUNDS);
+    return -1;
+  }
+  if (sound[sound_count].loadSound(filename) != 0) {
+    logger().writeLog("ResourceManager::loadSound(): Error! Cannot load sound from file '%s'.",
+                      filename.c_str());
+    return -1;
+  }
+  sound[sound_count].setLabel(label);
+  logger().writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.", label.c_str());
+  sound_count++;
+  return 0;
+}
+
+int ResourceManager::unloadSound(std::string label) {
+  if (!checkStarted())
+    return -1;
+  for (int i = 0; i < sound_count; i++) {
+    if (sound[i].getLabel() != label)
+      continue;
+    for (int j = i; j < sound_count - 1; j++)
+      sound[j] = sound[j + 1];
+    sound_count--;
+    // The entry left behind is out of reach of getSound and of shut-down;
+    // a sound still looping there could never be stopped.
+    sound[sound_count].stop();
+    return 0;
+  }
+  return -1;
+}
+
+Sound *ResourceManager::getSound(std::string label) {
+  logger().writeLog(5, "ResourceManager::getSound(): Looking for sound '%s'.", label.c_str());
+  for (int i = 0; i < sound_count; i++)
+    if (sound[i].getLabel() == label)
+      return &sound[i];
+  logger().writeLog("ResourceManager::getSound(): Warning! Sound '%s' not found.", label.c_str());
+  return nullptr;
+}
+
+int ResourceManager::loadMusic(std::string filename, std::string label) {
+  if (!checkStarted())
+    return -1;
+  if (music_count == MAX_MUSICS) {
+    logger().writeLog("ResourceManager::loadMusic(): Error! Unable to add more musics (max is %d).",
+                      MAX_MUSICS);
+    return -1;
+  }
+  // An unloaded music keeps its entry under the empty label.
+  if (label.empty()) {
+    logger().writeLog("ResourceManager::loadMusic(): Error! Must provide label for music.");
+    return -1;
+  }
+  if (music[music_count].loadMusic(filename) != 0) {
+    logger().writeLog("ResourceManager::loadmusic(): Error! Cannot load music from file '%s'.",
+                      filename.c_str());
+    return -1;
+  }
+  music[music_count].setLabel(label);
+  logger().writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.", label.c_str());
+  music_count++;
+  return 0;
+}
+
+int ResourceManager::unloadMusic(std::string label) {
+  if (!checkStarted())
+    return -1;
+  for (int i = 0; i < music_count; i++) {
+    if (music[i].getLabel() == label) {
+      music[i].setLabel("");
+      return 0;
+    }
+  }
+  return -1;
+}
+
+Music *ResourceManager::getMusic(std::string label) {
+  logger().writeLog(5, "ResourceManager::getMusic(): Looking for music '%s'.", label.c_str());
+  for (int i = 0; i < music_count; i++)
+    if (music[i].getLabel() == label)
+      return &music[i];
+  logger().writeLog("ResourceManager::getMusic(): Warning! Music '%s' not found.", label.c_str());
+  return nullptr;
+}
+
+}  // namespace ov

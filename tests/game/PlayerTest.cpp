@@ -1,0 +1,373 @@
+// The player's physics, driven step by step on a fake clock: gravity and
+// landing, walking into walls, jumping, flipping gravity on the charge,
+// spikes and the victory flag.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "game.h"
+#include <orvane/orvane.h>
+#include <orvane/world/ViewObject.h>
+
+namespace {
+
+const int FRAME_MS = 33;
+
+class PlayerPhysics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
+    ASSERT_EQ(loadResources(), 0);
+    p_player = new Player;  // At (10, 5); its step clock starts on the fake time.
+  }
+  void TearDown() override { ov::GameManager::getInstance().shutDown(); }
+
+  static ov::WorldManager &world() { return ov::WorldManager::getInstance(); }
+
+  // One game step, ms after the previous one.
+  void step(int ms = FRAME_MS) {
+    time.advanceMilliseconds(ms);
+    ov::EventStep event(0);
+    EXPECT_EQ(p_player->eventHandler(&event), 1);
+  }
+
+  void key(ov::Keyboard::Key k, ov::EventKeyboardAction action) {
+    ov::EventKeyboard event;
+    event.setKey(k);
+    event.setKeyboardAction(action);
+    EXPECT_EQ(p_player->eventHandler(&event), 1);
+  }
+
+  // Steps until the player stands on something; false if it never does.
+  bool stepUntilOnGround(int max_steps = 200) {
+    for (int i = 0; i < max_steps; i++) {
+      step();
+      if (p_player->isOnGround())
+        return true;
+    }
+    return false;
+  }
+
+  static ov::Object *wallAt(float x, float y) {
+    Wall *p_wall = new Wall;
+    p_wall->setPosition(ov::Vector(x, y));
+    return p_wall;
+  }
+
+  static bool touches(const ov::Object *p_a, const ov::Object *p_b, ov::Vector shift = ov::Vector()) {
+    ov::Box a = ov::getWorldBox(p_a);
+    a.setCorner(a.getCorner() + shift);
+    return ov::boxIntersectsBox(a, ov::getWorldBox(p_b));
+  }
+
+  void reachTheFlag(bool spiked);
+
+  static bool wholeCells(float distance) {
+    return std::fabs(distance - std::round(distance)) < 1e-3;
+  }
+
+  ovtest::LogCapture log{false};
+  ovtest::FakeTime time;
+  Player *p_player = nullptr;
+};
+
+TEST_F(PlayerPhysics, FallsOntoAWallAndStopsAWholeNumberOfCellsShort) {
+  ov::Object *p_floor = wallAt(10, 22);
+  float y_before = 0;
+  bool landed = false;
+  for (int i = 0; i < 200 && !landed; i++) {
+    y_before = p_player->getPosition().getY();
+    step();
+    landed = p_player->isOnGround();
+    if (!landed) {  // Falling speeds up by gravity x step time, up to 4 cells a step.
+      EXPECT_LE(p_player->getVerticalVelocity(), 4.0);
+    }
+  }
+  ASSERT_TRUE(landed);
+  EXPECT_EQ(p_player->getVerticalVelocity(), 0.0);
+  EXPECT_TRUE(wholeCells(p_player->getPosition().getY() - y_before));
+  EXPECT_FALSE(touches(p_player, p_floor));
+  EXPECT_TRUE(touches(p_player, p_floor, ov::Vector(0, 1)));
+
+  // Gravity then eases it down the last fraction of a cell, and it stands.
+  for (int i = 0; i < 10; i++)
+    step();
+  ov::Vector standing = p_player->getPosition();
+  step();
+  EXPECT_TRUE(p_player->isOnGround());
+  EXPECT_EQ(p_player->getPosition(), standing);
+  EXPECT_FALSE(touches(p_player, p_floor));
+  EXPECT_TRUE(touches(p_player, p_floor, ov::Vector(0, 0.1f)));
+
+  // Events it does not handle are left alone.
+  ov::EventCollision collision(p_player, p_floor, standing);
+  EXPECT_EQ(p_player->eventHandler(&collision), 0);
+}
+
+TEST_F(PlayerPhysics, WalkingIntoAWallStopsAWholeNumberOfCellsShort) {
+  struct Case {
+    ov::Keyboard::Key key;
+    float wall_x;
+    float toward;
+  };
+  for (const Case &c : {Case{ov::Keyboard::D, 20, 1}, Case{ov::Keyboard::A, 0, -1}}) {
+    SCOPED_TRACE(c.wall_x);
+    p_player->setPosition(ov::Vector(10, 5));
+    ov::Object *p_wall = wallAt(c.wall_x, 5);
+    step();  // Sets the step time the walk uses.
+
+    key(c.key, ov::KEY_PRESSED);  // A press alone does not walk.
+    EXPECT_EQ(p_player->getPosition().getX(), 10);
+
+    // Hold the key until a walk is cut short at the wall.
+    float x_before = 10;
+    for (int i = 0; i < 15; i++) {
+      x_before = p_player->getPosition().getX();
+      key(c.key, ov::KEY_DOWN);
+      ASSERT_FALSE(touches(p_player, p_wall));
+      if (p_player->getHorizontalVelocity() == 0)
+        break;
+    }
+    // Stopped: the last walk was cut to whole cells and goes no further.
+    EXPECT_EQ(p_player->getHorizontalVelocity(), 0.0);
+    EXPECT_TRUE(wholeCells(p_player->getPosition().getX() - x_before));
+    EXPECT_TRUE(touches(p_player, p_wall, ov::Vector(c.toward, 0)));
+    float stopped = p_player->getPosition().getX();
+    key(c.key, ov::KEY_DOWN);
+    EXPECT_EQ(p_player->getPosition().getX(), stopped);
+    world().markForDelete(p_wall);
+    world().update();
+  }
+}
+
+TEST_F(PlayerPhysics, WalkingSpeedFollowsTheStepTime) {
+  step(50);
+  key(ov::Keyboard::D, ov::KEY_DOWN);
+  EXPECT_DOUBLE_EQ(p_player->getHorizontalVelocity(), 30 * 0.05);
+  EXPECT_FLOAT_EQ(p_player->getPosition().getX(), 11.5f);
+  key(ov::Keyboard::A, ov::KEY_DOWN);
+  EXPECT_DOUBLE_EQ(p_player->getHorizontalVelocity(), -30 * 0.05);
+  EXPECT_FLOAT_EQ(p_player->getPosition().getX(), 10.0f);
+}
+
+TEST_F(PlayerPhysics, JumpsOnlyOffAWallAndAwayFromIt) {
+  struct Case {
+    bool flipped;
+    float wall_y;
+    double jump;  // Vertical velocity a jump gives, per second of step time.
+  };
+  for (const Case &c : {Case{false, 22, -16}, Case{true, -2, 16}}) {
+    SCOPED_TRACE(c.flipped ? "flipped" : "normal");
+    p_player->setPosition(ov::Vector(10, 5));
+    if (c.flipped)
+      key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+    ov::Object *p_wall = wallAt(10, c.wall_y);
+
+    step();  // In the air.
+    ASSERT_FALSE(p_player->isOnGround());
+    double falling = p_player->getVerticalVelocity();
+    key(ov::Keyboard::W, ov::KEY_PRESSED);
+    EXPECT_EQ(p_player->getVerticalVelocity(), falling);
+
+    ASSERT_TRUE(stepUntilOnGround());
+    key(ov::Keyboard::W, ov::KEY_DOWN);  // Holding is not jumping.
+    EXPECT_EQ(p_player->getVerticalVelocity(), 0.0);
+    key(ov::Keyboard::W, ov::KEY_PRESSED);
+    EXPECT_EQ(p_player->getVerticalVelocity(), c.jump * 0.033);
+
+    float y = p_player->getPosition().getY();
+    step();
+    EXPECT_FALSE(p_player->isOnGround());
+    EXPECT_GT((p_player->getPosition().getY() - y) * c.jump, 0.0) << "moved away from the wall";
+
+    if (c.flipped)
+      key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+    world().markForDelete(p_wall);
+    world().update();
+  }
+}
+
+TEST_F(PlayerPhysics, FlippedGravityDrainsTheChargeAndNormalGravityRefillsIt) {
+  auto *p_display = new ov::ViewObject;
+  p_display->setViewString(CHARGE_TAG);
+  p_display->setValue(MAX_ANTI_GRAVITY_CHARGE);
+
+  key(ov::Keyboard::SPACE, ov::KEY_DOWN);  // Only a press flips.
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);  // Two presses in one iteration cancel.
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  EXPECT_EQ(p_player->getGravity(), -1.0);
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 300);  // Flipping itself costs nothing.
+  for (int i = 0; i < 5; i++)
+    step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 295);
+  EXPECT_EQ(p_display->getValue(), 295);
+  EXPECT_LT(p_player->getVerticalVelocity(), 0.0);  // Falling up.
+
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  for (int i = 0; i < 3; i++)
+    step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 298);
+  EXPECT_EQ(p_display->getValue(), 298);
+  for (int i = 0; i < 4; i++)  // Refills to full and no further.
+    step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 300);
+  EXPECT_EQ(p_display->getValue(), 300);
+}
+
+TEST_F(PlayerPhysics, AnEmptyChargeTurnsGravityBackInTheSameStep) {
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  for (int i = 0; i < 299; i++)
+    step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 1);
+  EXPECT_EQ(p_player->getGravity(), -1.0);
+  step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 0);
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+  step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 1);
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+}
+
+// Pressing SPACE in the very iteration after the charge ran out drains it
+// below zero; gravity must then turn back once and stay normal while the
+// charge refills, not flip on its own every step.
+TEST_F(PlayerPhysics, FlippingOnAnEmptyChargeTurnsBackOnceAndStaysNormal) {
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  for (int i = 0; i < 300; i++)
+    step();
+  ASSERT_EQ(p_player->getAntiGravityCharge(), 0);
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  step();
+  EXPECT_EQ(p_player->getAntiGravityCharge(), -1);
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+  for (int i = 0; i < 4; i++) {
+    step();
+    EXPECT_EQ(p_player->getGravity(), 1.0) << "step " << i;
+    EXPECT_EQ(p_player->getAntiGravityCharge(), i);
+  }
+}
+
+TEST_F(PlayerPhysics, ASpikeSendsThePlayerBackToTheStartKeepingGravityAndCharge) {
+  p_player->setPosition(ov::Vector(30, 20));
+  new Spike("spr_spike2", ov::Vector(30, 12));  // Overhead.
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  int steps = 0;
+  while (steps < 100 && p_player->getPosition() != ov::Vector(10, 5)) {
+    step();
+    steps++;
+  }
+  ASSERT_LT(steps, 100);
+  EXPECT_EQ(p_player->getVerticalVelocity(), 0.0);
+  EXPECT_EQ(p_player->getGravity(), -1.0);
+  EXPECT_EQ(p_player->getAntiGravityCharge(), 300 - steps);
+  // The view followed the player back.
+  EXPECT_EQ(world().getView().getCorner(), ov::Vector(0, 0));
+}
+
+TEST_F(PlayerPhysics, MeetingAWallAndASpikeInOneStepStillRespawns) {
+  p_player->setPosition(ov::Vector(30, 20));
+  wallAt(30, 30);
+  new Spike("spr_spike2", ov::Vector(30, 30));  // Level with the wall: met together.
+  int steps = 0;
+  while (steps < 100 && p_player->getPosition() != ov::Vector(10, 5)) {
+    step();
+    steps++;
+  }
+  ASSERT_LT(steps, 100);
+  EXPECT_TRUE(p_player->isOnGround());  // The wall was handled in the same step.
+  EXPECT_EQ(p_player->getVerticalVelocity(), 0.0);
+}
+
+// Drops the player onto the victory flag, optionally with a spike whose top
+// is level with the flag's, and checks the step in which the flag is met.
+void PlayerPhysics::reachTheFlag(bool spiked) {
+  p_player->setPosition(ov::Vector(112.5f, 2380));
+  (new Victory)->setPosition(ov::Vector(112.5f, 2395));  // Box top at 2390.5.
+  if (spiked)
+    new Spike("spr_spike1", ov::Vector(112.5f, 2391.5f));
+
+  float y_before = 0;
+  int steps = 0;
+  while (steps < 100 && !p_player->getVictoryReached()) {
+    y_before = p_player->getPosition().getY();
+    step();
+    steps++;
+  }
+  ASSERT_TRUE(p_player->getVictoryReached());
+  EXPECT_EQ(p_player->getPosition().getY(), y_before);  // Neither moved nor respawned.
+  ov::ObjectList ends = world().objectsOfType("end");
+  ASSERT_EQ(ends.getCount(), 1);
+  EXPECT_EQ(ov::ObjectListIterator(&ends).currentObject()->getPosition(), ov::Vector(135, 2393));
+
+  step();  // Still on the flag: now a spike counts, or else the player falls on.
+  if (spiked)
+    EXPECT_EQ(p_player->getPosition(), ov::Vector(10, 5));
+  else
+    EXPECT_GT(p_player->getPosition().getY(), y_before);
+  for (int i = 0; i < 5; i++)
+    step();
+  EXPECT_EQ(world().objectsOfType("end").getCount(), 1);
+}
+
+TEST_F(PlayerPhysics, TheFlagPutsUpTheEndBannerOnce) {
+  reachTheFlag(false);
+}
+
+TEST_F(PlayerPhysics, TheFlagWinsOverASpikeMetInTheSameStep) {
+  reachTheFlag(true);
+}
+
+// A player that already overlaps a wall and moves away from it finds the wall
+// at its destination but never ahead; the approach must still end.
+TEST_F(PlayerPhysics, ApproachingAWallThatIsNotAheadEnds) {
+  struct Case {
+    const char *name;
+    float wall_x, wall_y;  // The player's box is 8.5..11.5 x 3.5..6.5.
+    bool walk;
+  };
+  const Case cases[] = {
+      {"falling away from a ceiling", 10, 3, false},  // Wall box ends at y 4.
+      {"walking away from a wall", 6.5f, 5, true},    // Wall box ends at x 9.
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    p_player->setPosition(ov::Vector(10, 5));
+    ov::Object *p_wall = wallAt(c.wall_x, c.wall_y);
+    ASSERT_TRUE(touches(p_player, p_wall));
+    step(10);  // A short step: moves of a fraction of a cell.
+    EXPECT_TRUE(p_player->isOnGround());
+    if (c.walk)
+      key(ov::Keyboard::D, ov::KEY_DOWN);
+    EXPECT_EQ(p_player->getPosition(), ov::Vector(10, 5));
+    world().markForDelete(p_wall);
+    world().update();
+  }
+}
+
+TEST_F(PlayerPhysics, TheViewScrollsByTheLastWalkEveryStep) {
+  world().setView(ov::Box(ov::Vector(40, 0), 80, 50));
+  p_player->setPosition(ov::Vector(80, 25));
+  step();
+  key(ov::Keyboard::D, ov::KEY_DOWN);
+  double walk = p_player->getHorizontalVelocity();
+  ASSERT_GT(walk, 0.0);
+  // The player stays inside the view's slack box, so the world's following
+  // leaves the view alone and only the player's own scrolling shows.
+  ov::Vector before = world().getView().getCorner();
+  step();
+  EXPECT_NEAR(world().getView().getCorner().getX(), before.getX() + walk, 1e-4);
+  EXPECT_NEAR(world().getView().getCorner().getY(),
+              before.getY() + p_player->getVerticalVelocity(), 1e-4);
+  before = world().getView().getCorner();
+  step();  // No walk this step: the last one still counts.
+  EXPECT_NEAR(world().getView().getCorner().getX(), before.getX() + walk, 1e-4);
+}
+
+}  // namespace
