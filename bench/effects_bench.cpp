@@ -74,7 +74,8 @@ void BM_SparksBurst(benchmark::State &state) {
     clearWorld();
     state.ResumeTiming();
   }
-  state.counters["particles"] = benchmark::Counter((double)made, benchmark::Counter::kAvgIterations);
+  state.counters["particles"] =
+      benchmark::Counter((double)made, benchmark::Counter::kAvgIterations);
   stopEngine();
 }
 BENCHMARK(BM_SparksBurst)->Unit(benchmark::kMicrosecond);
@@ -84,7 +85,8 @@ void BM_StepWithParticles(benchmark::State &state) {
     state.SkipWithError("the engine did not start");
     return;
   }
-  ov::WorldManager::getInstance().setBoundary(ov::Box(ov::Vector(-WIDE / 2, -WIDE / 2), WIDE, WIDE));
+  ov::WorldManager::getInstance().setBoundary(
+      ov::Box(ov::Vector(-WIDE / 2, -WIDE / 2), WIDE, WIDE));
   fillWithParticles((int)state.range(0));
   int step_count = 0;
   for (auto _ : state)

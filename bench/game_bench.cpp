@@ -17,8 +17,8 @@
 
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
-#include "game.h"
 #include <orvane/orvane.h>
+#include "game.h"
 #include "platform/platform.h"
 
 namespace {
@@ -151,7 +151,8 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("BM_LoopIterationOpeningView", BM_LoopIterationOpeningView)
         ->Unit(benchmark::kMillisecond);
   } else {
-    std::fprintf(stderr, "No X display: BM_LoopIterationOpeningView left out (run under xvfb-run).\n");
+    std::fprintf(stderr,
+                 "No X display: BM_LoopIterationOpeningView left out (run under xvfb-run).\n");
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

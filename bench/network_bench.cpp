@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include <orvane/orvane.h>
 #include <orvane/network/NetworkManager.h>
+#include <orvane/orvane.h>
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include <orvane/core/Config.h>
-#include <orvane/events/EventPath.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/world/ObjectList.h>
+#include <orvane/events/EventPath.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
+#include <orvane/world/Object.h>
+#include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
 #include "level.h"
 

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventStep.h>
 #include <orvane/core/GameManager.h>
+#include <orvane/effects/effects.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "window_picture.h"
-#include <orvane/effects/effects.h>
 
 namespace {
 

@@ -44,10 +44,10 @@ int main() {
   ov::GameManager &game = ov::GameManager::getInstance();
   if (game.startUp() != 0)  // Reads ov-config.txt, opens the window and orvane.log.
     return 1;
-  ov::splash();              // Any key skips it; it leaves the game-over flag set,
-  game.setGameOver(false);   // so clear that before the game's own loop.
-  new Hero;                  // Objects enter the world as they are made; it owns them.
-  game.run();                // Until setGameOver() or the window is closed.
+  ov::splash();             // Any key skips it; it leaves the game-over flag set,
+  game.setGameOver(false);  // so clear that before the game's own loop.
+  new Hero;                 // Objects enter the world as they are made; it owns them.
+  game.run();               // Until setGameOver() or the window is closed.
   game.shutDown();
   return 0;
 }

@@ -16,13 +16,13 @@
 #include <fstream>
 #include <string>
 
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventOut.h>
-#include <orvane/events/EventStep.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
+#include <orvane/events/EventOut.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "window_picture.h"
 
@@ -201,7 +201,8 @@ int main() {
                             {8, 20},  {30, 9},  {57, 3},  {69, 21}, {14, 11}, {44, 6}};
   int phase = 0;
   for (const auto &star : stars)
-    new Star((float)(int)(star[0] * across() / 80), (float)(int)(star[1] * down() / 24), phase += 4);
+    new Star((float)(int)(star[0] * across() / 80), (float)(int)(star[1] * down() / 24),
+             phase += 4);
   new Saucer;
   new Caption;
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include <orvane/graphics/DisplayManager.h>
 #include <orvane/core/GameManager.h>
+#include <orvane/graphics/DisplayManager.h>
 
 inline void savePictureAndEnd(const std::string &file, const char *program) {
   sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();

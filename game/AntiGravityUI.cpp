@@ -1,5 +1,3 @@
 #include "AntiGravityUI.h"
 
-AntiGravityUI::AntiGravityUI() {
-  setType(ANTI_GRAVITY_UI_EVENT);
-}
+AntiGravityUI::AntiGravityUI() { setType(ANTI_GRAVITY_UI_EVENT); }

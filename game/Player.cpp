@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include <orvane/geometry/Box.h>
-#include "End.h"
+#include <orvane/core/utility.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
+#include <orvane/geometry/Box.h>
 #include <orvane/world/ObjectList.h>
+#include <orvane/world/WorldManager.h>
+#include "End.h"
 #include "Spike.h"
 #include "Victory.h"
 #include "Wall.h"
-#include <orvane/world/WorldManager.h>
-#include <orvane/core/utility.h>
 
 namespace {
 
@@ -39,7 +39,7 @@ long shiftsBeforePassing(const ov::Box &box, const ov::Box &other, bool along_x,
   double other_extent = along_x ? other.getHorizontal() : other.getVertical();
   double room = d > 0 ? (other_low + other_extent) - low : (low + extent) - other_low;
   const double max_shifts = 16777216.0;  // 2^24
-  if (!(room >= 0))  // Also catches NaN.
+  if (!(room >= 0))                      // Also catches NaN.
     return 0;
   return static_cast<long>(std::floor(std::fmin(room, max_shifts)));
 }
@@ -103,14 +103,11 @@ void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
       if (action == ov::KEY_PRESSED && on_ground)
         jump();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void Player::flipGravity() {
-  gravity = -gravity;
-}
+void Player::flipGravity() { gravity = -gravity; }
 
 void Player::jump() {
   // Away from whatever surface gravity holds the player against.
@@ -214,9 +211,7 @@ void Player::updateCharge() {
     gravity = -gravity;
 }
 
-void Player::approachX(int towards, const ov::Object *p_other) {
-  approach(true, towards, p_other);
-}
+void Player::approachX(int towards, const ov::Object *p_other) { approach(true, towards, p_other); }
 
 void Player::approachY(int towards, const ov::Object *p_other) {
   approach(false, towards, p_other);

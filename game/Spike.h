@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include <orvane/world/Object.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/world/Object.h>
 
 const std::string SPIKE_TYPE = "spike";
 

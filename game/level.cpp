@@ -1,14 +1,14 @@
 #include "level.h"
 
-#include <orvane/graphics/Color.h>
-#include "Player.h"
-#include <orvane/resources/ResourceManager.h>
-#include "Spike.h"
 #include <orvane/geometry/Vector.h>
-#include "Victory.h"
+#include <orvane/graphics/Color.h>
+#include <orvane/resources/ResourceManager.h>
 #include <orvane/world/ViewObject.h>
-#include "Wall.h"
 #include <orvane/world/WorldManager.h>
+#include "Player.h"
+#include "Spike.h"
+#include "Victory.h"
+#include "Wall.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ void wall(double x, double y) {
   p_wall->setPosition(at(x, y));
 }
 
-void spike(const char *sprite, double x, double y) {
-  new Spike(sprite, at(x, y));
-}
+void spike(const char *sprite, double x, double y) { new Spike(sprite, at(x, y)); }
 
 // Calls piece(i) for i from first to last inclusive, counting down when last
 // is below first: the order decides the order of the world's lists.

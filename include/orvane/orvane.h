@@ -3,13 +3,20 @@
 
 // Everything a game needs from the engine.
 
-#include <orvane/graphics/Animation.h>
-#include <orvane/geometry/Box.h>
-#include <orvane/geometry/Circle.h>
+#include <orvane/audio/Music.h>
+#include <orvane/audio/Sound.h>
 #include <orvane/core/Clock.h>
-#include <orvane/graphics/Color.h>
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/core/Manager.h>
+#include <orvane/core/utility.h>
+#include <orvane/effects/Firework.h>
+#include <orvane/effects/Particle.h>
+#include <orvane/effects/Precipitation.h>
+#include <orvane/effects/Splash.h>
+#include <orvane/effects/SplashOrvane.h>
+#include <orvane/effects/effects.h>
 #include <orvane/events/Event.h>
 #include <orvane/events/EventCollision.h>
 #include <orvane/events/EventKeyboard.h>
@@ -19,33 +26,26 @@
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
-#include <orvane/effects/Firework.h>
-#include <orvane/graphics/Frame.h>
-#include <orvane/core/GameManager.h>
-#include <orvane/input/InputManager.h>
+#include <orvane/geometry/Box.h>
+#include <orvane/geometry/Circle.h>
 #include <orvane/geometry/Line.h>
-#include <orvane/core/LogManager.h>
-#include <orvane/core/Manager.h>
-#include <orvane/audio/Music.h>
+#include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Animation.h>
+#include <orvane/graphics/Color.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Shape.h>
+#include <orvane/graphics/Sprite.h>
+#include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/world/ObjectList.h>
-#include <orvane/effects/Particle.h>
 #include <orvane/path/Path.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
-#include <orvane/effects/Precipitation.h>
 #include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
+#include <orvane/world/ObjectList.h>
 #include <orvane/world/SceneGraph.h>
-#include <orvane/graphics/Shape.h>
-#include <orvane/audio/Sound.h>
-#include <orvane/effects/Splash.h>
-#include <orvane/effects/SplashOrvane.h>
-#include <orvane/graphics/Sprite.h>
-#include <orvane/geometry/Vector.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
-#include <orvane/effects/effects.h>
-#include <orvane/core/utility.h>
 
 #endif

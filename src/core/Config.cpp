@@ -13,14 +13,13 @@ namespace ov {
 
 namespace {
 
-const int STYLE_DEFAULT = 5;      // Title bar and close button.
+const int STYLE_DEFAULT = 5;  // Title bar and close button.
 const int STYLE_FULLSCREEN = 8;
 
-const char *const COLOR_NAMES[] = {"black", "red", "green", "yellow",
-                                   "blue",  "magenta", "cyan", "white"};
+const char *const COLOR_NAMES[] = {"black", "red",     "green", "yellow",
+                                   "blue",  "magenta", "cyan",  "white"};
 
 const char *boolText(bool b) { return b ? "true" : "false"; }
-
 
 }  // namespace
 
@@ -113,7 +112,8 @@ void Config::loadConfig(std::string new_config) {
       if (value == COLOR_NAMES[i])
         found = i;
     if (found < 0)
-      LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", value.c_str());
+      LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'",
+                                         value.c_str());
     else
       window_background_color = found;
   }
@@ -124,7 +124,8 @@ void Config::loadConfig(std::string new_config) {
   else if (value == "default")
     window_style = STYLE_DEFAULT;
   else if (!value.empty())
-    LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", value.c_str());
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'",
+                                       value.c_str());
 
   readString("window_title", window_title);
   readBool("show_mouse", show_mouse);

@@ -5,10 +5,10 @@
 
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventStep.h>
-#include <orvane/input/InputManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>

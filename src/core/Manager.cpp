@@ -1,7 +1,7 @@
 #include <orvane/core/Manager.h>
 
-#include <orvane/events/Event.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/events/Event.h>
 #include <orvane/world/Object.h>
 
 namespace ov {
@@ -75,8 +75,9 @@ int Manager::unregisterInterest(Object *p_o, std::string event_type) {
 int Manager::onEvent(const Event *p_event) const {
   std::string event_type = p_event->getType();
   if (event_type == UNDEFINED_EVENT) {
-    LogManager::getInstance().writeLog(1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.",
-                                       type.c_str(), event_type.c_str());
+    LogManager::getInstance().writeLog(
+        1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", type.c_str(),
+        event_type.c_str());
     return 0;
   }
   if (!isValid(event_type)) {

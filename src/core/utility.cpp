@@ -3,14 +3,14 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include <orvane/graphics/DisplayManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 
@@ -32,24 +32,26 @@ bool boxContainsBox(Box outer, Box inner) {
 bool boxIntersectsBox(Box a, Box b) {
   float ax = a.getCorner().getX(), ay = a.getCorner().getY();
   float bx = b.getCorner().getX(), by = b.getCorner().getY();
-  bool x_overlap = valueInRange(ax, bx, bx + b.getHorizontal()) ||
-                   valueInRange(bx, ax, ax + a.getHorizontal());
-  bool y_overlap = valueInRange(ay, by, by + b.getVertical()) ||
-                   valueInRange(by, ay, ay + a.getVertical());
+  bool x_overlap =
+      valueInRange(ax, bx, bx + b.getHorizontal()) || valueInRange(bx, ax, ax + a.getHorizontal());
+  bool y_overlap =
+      valueInRange(ay, by, by + b.getVertical()) || valueInRange(by, ay, ay + a.getVertical());
   return x_overlap && y_overlap;
 }
 
 bool lineIntersectsLine(Line line1, Line line2) {
   Vector a = line1.getP1(), b = line1.getP2();
   Vector c = line2.getP1(), d = line2.getP2();
-  float denominator = (b.getX() - a.getX()) * (d.getY() - c.getY()) -
-                      (d.getX() - c.getX()) * (b.getY() - a.getY());
+  float denominator =
+      (b.getX() - a.getX()) * (d.getY() - c.getY()) - (d.getX() - c.getX()) * (b.getY() - a.getY());
   if (denominator == 0)  // Parallel or collinear: never counted as crossing.
     return false;
   float r = ((a.getY() - c.getY()) * (d.getX() - c.getX()) -
-             (a.getX() - c.getX()) * (d.getY() - c.getY())) / denominator;
+             (a.getX() - c.getX()) * (d.getY() - c.getY())) /
+            denominator;
   float s = ((a.getY() - c.getY()) * (b.getX() - a.getX()) -
-             (a.getX() - c.getX()) * (b.getY() - a.getY())) / denominator;
+             (a.getX() - c.getX()) * (b.getY() - a.getY())) /
+            denominator;
   return valueInRange(r, 0, 1) && valueInRange(s, 0, 1);
 }
 
@@ -127,8 +129,9 @@ Vector getNormal(const Object *p_o, const Object *p_other) {
   };
   // Sides before corners: touching a side and a corner gives the side.
   const Neighbour neighbours[8] = {
-      {0, -1, Vector(0, -1)}, {0, 1, Vector(0, 1)},   {-1, 0, Vector(-1, 0)}, {1, 0, Vector(1, 0)},
-      {-1, -1, Vector(-1, -1)}, {1, -1, Vector(1, -1)}, {-1, 1, Vector(-1, 1)}, {1, 1, Vector(1, 1)},
+      {0, -1, Vector(0, -1)}, {0, 1, Vector(0, 1)},     {-1, 0, Vector(-1, 0)},
+      {1, 0, Vector(1, 0)},   {-1, -1, Vector(-1, -1)}, {1, -1, Vector(1, -1)},
+      {-1, 1, Vector(-1, 1)}, {1, 1, Vector(1, 1)},
   };
   for (const Neighbour &n : neighbours) {
     Box side(b2.getCorner() + Vector(n.dx * h, n.dy * v), h, v);
@@ -154,8 +157,8 @@ struct Rgb {
 };
 
 // Indexed by Color, BLACK through WHITE.
-const Rgb COLOR_RGB[] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                         {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+const Rgb COLOR_RGB[] = {{0, 0, 0},   {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                         {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 bool inColorTable(Color color) { return color >= BLACK && color <= WHITE; }
 
@@ -207,14 +210,16 @@ float charHeight() {
 
 Vector spacesToPixels(Vector spaces) {
   Vector pixels(spaces.getX() * charWidth(), spaces.getY() * charHeight());
-  LogManager::getInstance().writeLog(30, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
+  LogManager::getInstance().writeLog(30,
+                                     "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
                                      spaces.getX(), spaces.getY(), pixels.getX(), pixels.getY());
   return pixels;
 }
 
 Vector pixelsToSpaces(Vector pixels) {
   Vector spaces(toSpaces(pixels.getX(), charWidth()), toSpaces(pixels.getY(), charHeight()));
-  LogManager::getInstance().writeLog(30, "pixelsToSpaces(): pixels (%.2f,%.2f) = spaces (%.2f,%.2f)",
+  LogManager::getInstance().writeLog(30,
+                                     "pixelsToSpaces(): pixels (%.2f,%.2f) = spaces (%.2f,%.2f)",
                                      pixels.getX(), pixels.getY(), spaces.getX(), spaces.getY());
   return spaces;
 }
@@ -274,11 +279,13 @@ void parseForMatch(const std::string &text) {
 
   for (const std::string &element : splitSkippingEmpty(stripped, ',')) {
     log_manager.writeLog(25, "\titem number %d", (int)match_keys.size());
-    log_manager.writeLog(28, "\tp_element is '%s' (%p)", element.c_str(), (const void *)element.c_str());
+    log_manager.writeLog(28, "\tp_element is '%s' (%p)", element.c_str(),
+                         (const void *)element.c_str());
     std::vector<std::string> parts = splitSkippingEmpty(element, ':');
     if (parts.empty())  // A piece of nothing but colons ends the parse.
       break;
-    log_manager.writeLog(28, "\ttoken is '%s' (%p)", parts[0].c_str(), (const void *)parts[0].c_str());
+    log_manager.writeLog(28, "\ttoken is '%s' (%p)", parts[0].c_str(),
+                         (const void *)parts[0].c_str());
     match_keys.push_back(parts[0]);
     log_manager.writeLog(25, "\tkey %s", parts[0].c_str());
     match_values.push_back(parts.size() > 1 ? parts[1] : "");
@@ -286,7 +293,8 @@ void parseForMatch(const std::string &text) {
   }
   log_manager.writeLog(25, "match(): parsed.");
   for (size_t i = 0; i < match_keys.size(); i++)
-    log_manager.writeLog(28, "\t%d  %s : %s", (int)i, match_keys[i].c_str(), match_values[i].c_str());
+    log_manager.writeLog(28, "\t%d  %s : %s", (int)i, match_keys[i].c_str(),
+                         match_values[i].c_str());
 }
 }  // namespace
 

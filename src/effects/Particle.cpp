@@ -2,9 +2,9 @@
 
 #include <climits>
 
+#include <orvane/core/LogManager.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
-#include <orvane/core/LogManager.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/world/WorldManager.h>
 
@@ -14,8 +14,8 @@ namespace {
 const int PARTICLE_ALTITUDE = 3;
 }  // namespace
 
-Particle::Particle(float size, int new_age, unsigned char opacity, unsigned char r,
-                   unsigned char g, unsigned char b)
+Particle::Particle(float size, int new_age, unsigned char opacity, unsigned char r, unsigned char g,
+                   unsigned char b)
     : age(new_age) {
   setSolidness(SPECTRAL);
   setType("Particle");
@@ -59,7 +59,8 @@ std::string Particle::serialize(std::string attr) {
 }
 
 int Particle::deserialize(std::string text) {
-  LogManager::getInstance().writeLog(1, "Particle::deserialize(): Warning! Cannot deserialize particles.");
+  LogManager::getInstance().writeLog(
+      1, "Particle::deserialize(): Warning! Cannot deserialize particles.");
   return Object::deserialize(text);
 }
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
-#include <orvane/core/LogManager.h>
 #include <orvane/world/WorldManager.h>
-#include <orvane/core/utility.h>
 
 namespace ov {
 
@@ -47,8 +47,8 @@ float jitter() { return (float)(std::rand() % 100) / 1000.0f; }
 
 }  // namespace
 
-Precipitation::Precipitation(float size, int new_direction, unsigned char opacity,
-                             unsigned char r, unsigned char g, unsigned char b)
+Precipitation::Precipitation(float size, int new_direction, unsigned char opacity, unsigned char r,
+                             unsigned char g, unsigned char b)
     : Particle(size, 0, opacity, r, g, b),
       direction((ParticleDirection)new_direction),
       wobble(false) {

@@ -1,9 +1,9 @@
 #include <orvane/effects/SplashOrvane.h>
 
-#include <orvane/events/EventKeyboard.h>
-#include <orvane/events/EventStep.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/effects/Splash.h>
+#include <orvane/events/EventKeyboard.h>
+#include <orvane/events/EventStep.h>
 #include <orvane/world/WorldManager.h>
 
 #include "effects/splash_helpers.h"
@@ -43,12 +43,7 @@ const char *const FLYING_ROWS[] = {
 
 // The same orb standing with its wings folded.
 const char *const RESTING_ROWS[] = {
-    "    _    ",
-    "   (O)   ",
-    "  /( )\\  ",
-    " |(   )| ",
-    "  \\/ \\/  ",
-    " _/   \\_ ",
+    "    _    ", "   (O)   ", "  /( )\\  ", " |(   )| ", "  \\/ \\/  ", " _/   \\_ ",
 };
 
 }  // namespace

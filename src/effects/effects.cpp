@@ -8,13 +8,13 @@
 #include <new>
 #include <vector>
 
-#include <orvane/effects/Firework.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+#include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Splash.h>
 #include <orvane/world/WorldManager.h>
-#include <orvane/core/utility.h>
 
 namespace ov {
 
@@ -203,10 +203,9 @@ int addParticles(ParticleType type, Vector position, float scale, Color color) {
   if (!effectFor(type, scale, e))
     return 0;
   colorToRGB(color, e.r, e.g, e.b);
-  return addParticles(e.count, e.count_spread, position, 0, e.direction, e.direction_spread,
-                      e.size, e.size_spread, e.speed, e.speed_spread, e.age, e.age_spread,
-                      e.opacity, e.opacity_spread, e.r, e.g, e.b, e.color_spread,
-                      e.particle_class);
+  return addParticles(e.count, e.count_spread, position, 0, e.direction, e.direction_spread, e.size,
+                      e.size_spread, e.speed, e.speed_spread, e.age, e.age_spread, e.opacity,
+                      e.opacity_spread, e.r, e.g, e.b, e.color_spread, e.particle_class);
 }
 
 int addParticles(PrecipitationType type, ParticleDirection direction, float density, int) {
@@ -232,8 +231,7 @@ int addParticles(PrecipitationType type, ParticleDirection direction, float dens
       opacity = 255;
       altitude = 0;
       break;
-    default:
-      return 0;
+    default: return 0;
   }
 
   // Every size and velocity is drawn before any particle draws its start.

@@ -9,7 +9,9 @@ EventKeyboard::EventKeyboard()
 
 void EventKeyboard::setKey(Keyboard::Key new_key) { key_val = new_key; }
 Keyboard::Key EventKeyboard::getKey() const { return key_val; }
-void EventKeyboard::setKeyboardAction(EventKeyboardAction new_action) { keyboard_action = new_action; }
+void EventKeyboard::setKeyboardAction(EventKeyboardAction new_action) {
+  keyboard_action = new_action;
+}
 EventKeyboardAction EventKeyboard::getKeyboardAction() const { return keyboard_action; }
 
 std::string toString(Keyboard::Key key) {

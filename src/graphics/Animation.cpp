@@ -3,9 +3,9 @@
 #include <climits>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/resources/ResourceManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
 
 namespace ov {
 

@@ -89,7 +89,8 @@ int DisplayManager::openWindow() {
   // an unset DISPLAY is refused here, where it can still fail cleanly.
   const char *display = std::getenv("DISPLAY");
   if (!display || !*display) {
-    log.writeLog("DisplayManager::startUp(): Error! No display to open a window on (DISPLAY is not set).");
+    log.writeLog(
+        "DisplayManager::startUp(): Error! No display to open a window on (DISPLAY is not set).");
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
@@ -107,11 +108,10 @@ int DisplayManager::openWindow() {
   log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                (int)desktop.width, (int)desktop.height);
 
-  sf::VideoMode mode((unsigned int)window_horizontal_pixels,
-                     (unsigned int)window_vertical_pixels, 32);
-  p_window = new (std::nothrow)
-      sf::RenderWindow(mode, config.getWindowTitle(), (sf::Uint32)config.getWindowStyle(),
-                       sf::ContextSettings());
+  sf::VideoMode mode((unsigned int)window_horizontal_pixels, (unsigned int)window_vertical_pixels,
+                     32);
+  p_window = new (std::nothrow) sf::RenderWindow(
+      mode, config.getWindowTitle(), (sf::Uint32)config.getWindowStyle(), sf::ContextSettings());
   if (!p_window || !p_window->isOpen()) {
     delete p_window;
     p_window = nullptr;

@@ -6,9 +6,9 @@
 #include <SFML/Graphics.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/graphics/DisplayManager.h>
 
 namespace ov {
 
@@ -139,14 +139,10 @@ void Shape::draw(Vector world_pos) {
 
 std::string toString(Shape shape) {
   switch (shape.getType()) {
-    case CIRCLE:
-      return "circle";
-    case SQUARE:
-      return "square";
-    case TRIANGLE:
-      return "triangle";
-    default:
-      return "undefined";
+    case CIRCLE: return "circle";
+    case SQUARE: return "square";
+    case TRIANGLE: return "triangle";
+    default: return "undefined";
   }
 }
 

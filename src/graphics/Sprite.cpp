@@ -7,8 +7,13 @@
 namespace ov {
 
 Sprite::Sprite(int max_frames)
-    : width(0), height(0), max_frame_count(max_frames), color(WHITE), slowdown(1),
-      transparency(0), label("[Undefined]") {
+    : width(0),
+      height(0),
+      max_frame_count(max_frames),
+      color(WHITE),
+      slowdown(1),
+      transparency(0),
+      label("[Undefined]") {
   if (max_frames < 0) {
     LogManager::getInstance().writeLog("Sprite::Sprite(): Error! Unable to allocate %d frames.",
                                        max_frames);

@@ -5,11 +5,11 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventMouse.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/events/EventMouse.h>
+#include <orvane/graphics/DisplayManager.h>
 
 namespace ov {
 
@@ -60,30 +60,30 @@ Keyboard::Key toEngineKey(sf::Keyboard::Key code) {
 // The keys whose held state is sampled every iteration, in delivery order.
 // F11 and F12 are left out on purpose: they arrive only as press and release.
 const sf::Keyboard::Key SAMPLED_KEYS[] = {
-    sf::Keyboard::Up,        sf::Keyboard::Down,      sf::Keyboard::Left,
-    sf::Keyboard::Right,     sf::Keyboard::Space,     sf::Keyboard::Enter,
-    sf::Keyboard::Tab,       sf::Keyboard::Escape,    sf::Keyboard::Pause,
-    sf::Keyboard::Subtract,  sf::Keyboard::Add,       sf::Keyboard::Tilde,
-    sf::Keyboard::Period,    sf::Keyboard::Comma,     sf::Keyboard::Slash,
-    sf::Keyboard::Equal,     sf::Keyboard::Backslash, sf::Keyboard::Multiply,
-    sf::Keyboard::Quote,     sf::Keyboard::Semicolon, sf::Keyboard::LControl,
-    sf::Keyboard::RControl,  sf::Keyboard::LShift,    sf::Keyboard::RShift,
-    sf::Keyboard::F1,        sf::Keyboard::F2,        sf::Keyboard::F3,
-    sf::Keyboard::F4,        sf::Keyboard::F5,        sf::Keyboard::F6,
-    sf::Keyboard::F7,        sf::Keyboard::F8,        sf::Keyboard::F9,
-    sf::Keyboard::F10,       sf::Keyboard::A,         sf::Keyboard::B,
-    sf::Keyboard::C,         sf::Keyboard::D,         sf::Keyboard::E,
-    sf::Keyboard::F,         sf::Keyboard::G,         sf::Keyboard::H,
-    sf::Keyboard::I,         sf::Keyboard::J,         sf::Keyboard::K,
-    sf::Keyboard::L,         sf::Keyboard::M,         sf::Keyboard::N,
-    sf::Keyboard::O,         sf::Keyboard::P,         sf::Keyboard::Q,
-    sf::Keyboard::R,         sf::Keyboard::S,         sf::Keyboard::T,
-    sf::Keyboard::U,         sf::Keyboard::V,         sf::Keyboard::W,
-    sf::Keyboard::X,         sf::Keyboard::Y,         sf::Keyboard::Z,
-    sf::Keyboard::Num1,      sf::Keyboard::Num2,      sf::Keyboard::Num3,
-    sf::Keyboard::Num4,      sf::Keyboard::Num5,      sf::Keyboard::Num6,
-    sf::Keyboard::Num7,      sf::Keyboard::Num8,      sf::Keyboard::Num9,
-    sf::Keyboard::Num0,      sf::Keyboard::Backspace,
+    sf::Keyboard::Up,       sf::Keyboard::Down,      sf::Keyboard::Left,
+    sf::Keyboard::Right,    sf::Keyboard::Space,     sf::Keyboard::Enter,
+    sf::Keyboard::Tab,      sf::Keyboard::Escape,    sf::Keyboard::Pause,
+    sf::Keyboard::Subtract, sf::Keyboard::Add,       sf::Keyboard::Tilde,
+    sf::Keyboard::Period,   sf::Keyboard::Comma,     sf::Keyboard::Slash,
+    sf::Keyboard::Equal,    sf::Keyboard::Backslash, sf::Keyboard::Multiply,
+    sf::Keyboard::Quote,    sf::Keyboard::Semicolon, sf::Keyboard::LControl,
+    sf::Keyboard::RControl, sf::Keyboard::LShift,    sf::Keyboard::RShift,
+    sf::Keyboard::F1,       sf::Keyboard::F2,        sf::Keyboard::F3,
+    sf::Keyboard::F4,       sf::Keyboard::F5,        sf::Keyboard::F6,
+    sf::Keyboard::F7,       sf::Keyboard::F8,        sf::Keyboard::F9,
+    sf::Keyboard::F10,      sf::Keyboard::A,         sf::Keyboard::B,
+    sf::Keyboard::C,        sf::Keyboard::D,         sf::Keyboard::E,
+    sf::Keyboard::F,        sf::Keyboard::G,         sf::Keyboard::H,
+    sf::Keyboard::I,        sf::Keyboard::J,         sf::Keyboard::K,
+    sf::Keyboard::L,        sf::Keyboard::M,         sf::Keyboard::N,
+    sf::Keyboard::O,        sf::Keyboard::P,         sf::Keyboard::Q,
+    sf::Keyboard::R,        sf::Keyboard::S,         sf::Keyboard::T,
+    sf::Keyboard::U,        sf::Keyboard::V,         sf::Keyboard::W,
+    sf::Keyboard::X,        sf::Keyboard::Y,         sf::Keyboard::Z,
+    sf::Keyboard::Num1,     sf::Keyboard::Num2,      sf::Keyboard::Num3,
+    sf::Keyboard::Num4,     sf::Keyboard::Num5,      sf::Keyboard::Num6,
+    sf::Keyboard::Num7,     sf::Keyboard::Num8,      sf::Keyboard::Num9,
+    sf::Keyboard::Num0,     sf::Keyboard::Backspace,
 };
 
 // The button a click event names; buttons the engine has no name for stay undefined.
@@ -161,7 +161,8 @@ bool InputManager::isValid(std::string event_type) const {
 EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event) const {
   EventKeyboard keyboard;
   keyboard.setKey(toEngineKey(key_event.code));
-  LogManager::getInstance().writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
+  LogManager::getInstance().writeLog(15,
+                                     "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
                                      (int)keyboard.getKey(), (int)key_event.code);
   return keyboard;
 }
@@ -226,8 +227,7 @@ bool InputManager::handleWindowEvent(const sf::Event &event) {
       onEvent(&mouse);
       return true;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 

@@ -77,8 +77,8 @@ bool isNetworkEvent(const std::string &event_type) {
 bool NetworkManager::isValid(std::string event_type) const {
   if (isNetworkEvent(event_type))
     return true;
-  LogManager::getInstance().writeLog("NetworkManager::isValid(): Error! NetworkManager does not handle %s.",
-                                     event_type.c_str());
+  LogManager::getInstance().writeLog(
+      "NetworkManager::isValid(): Error! NetworkManager does not handle %s.", event_type.c_str());
   return false;
 }
 
@@ -99,7 +99,8 @@ int NetworkManager::setServer(bool server, std::string port) {
   }
   int sock = platform::openTcpSocket();
   if (sock == -1) {
-    logSocketError("NetworkManager::setServer(): Error! socket() returned:", platform::lastSocketError());
+    logSocketError("NetworkManager::setServer(): Error! socket() returned:",
+                   platform::lastSocketError());
     return -1;
   }
   const char *failure = nullptr;
@@ -157,7 +158,8 @@ int NetworkManager::accept() {
 int NetworkManager::connect(std::string host, std::string port) {
   LogManager &log = LogManager::getInstance();
   warnIfNetworkingOff("connect");
-  log.writeLog(1, "NetworkManager::connect(): Connecting to %s, port %s.", host.c_str(), port.c_str());
+  log.writeLog(1, "NetworkManager::connect(): Connecting to %s, port %s.", host.c_str(),
+               port.c_str());
   platform::StreamAddress address;
   int code = platform::resolveStream(host, port, &address);
   if (code != 0) {
@@ -167,11 +169,13 @@ int NetworkManager::connect(std::string host, std::string port) {
   }
   int sock = platform::openSocket(address.family, address.type, address.protocol);
   if (sock == -1) {
-    logSocketError("NetworkManager::connect(): Error! socket() returned:", platform::lastSocketError());
+    logSocketError("NetworkManager::connect(): Error! socket() returned:",
+                   platform::lastSocketError());
     return -1;
   }
   if (platform::connectSocket(sock, address) == -1) {
-    logSocketError("NetworkManager::connect(): Error! connect() returned:", platform::lastSocketError());
+    logSocketError("NetworkManager::connect(): Error! connect() returned:",
+                   platform::lastSocketError());
     platform::closeSocket(sock);
     return -1;
   }
@@ -200,7 +204,8 @@ void NetworkManager::raiseEvent(NetworkEventLabel label, int sock_index, int byt
 int NetworkManager::send(const void *buffer, int bytes, int sock_index) {
   LogManager &log = LogManager::getInstance();
   if (!isConnected(sock_index)) {
-    log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.", sock_index);
+    log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.",
+                 sock_index);
     return -1;
   }
   if (bytes < 0 || (!buffer && bytes > 0)) {
@@ -223,7 +228,8 @@ int NetworkManager::send(const void *buffer, int bytes, int sock_index) {
 int NetworkManager::receive(void *buffer, int nbytes, bool peek, int sock_index) {
   LogManager &log = LogManager::getInstance();
   if (!isConnected(sock_index)) {
-    log.writeLog("NetworkManager::receive(): Error! Socket %d not connected. Unable to receive.", sock_index);
+    log.writeLog("NetworkManager::receive(): Error! Socket %d not connected. Unable to receive.",
+                 sock_index);
     return -1;
   }
   if (nbytes < 0 || (!buffer && nbytes > 0)) {
@@ -242,8 +248,8 @@ int NetworkManager::receive(void *buffer, int nbytes, bool peek, int sock_index)
 
 int NetworkManager::isData(int sock_index) const {
   if (!isConnected(sock_index)) {
-    LogManager::getInstance().writeLog("NetworkManager::isData(): Error! Sock index %d not connected.",
-                                       sock_index);
+    LogManager::getInstance().writeLog(
+        "NetworkManager::isData(): Error! Sock index %d not connected.", sock_index);
     return -1;
   }
   int count = 0;
@@ -269,12 +275,14 @@ bool NetworkManager::isConnected(int sock_index) const {
 
 int NetworkManager::close(int sock_index) {
   if (sock_index < 0 || sock_index >= getNumConnections()) {
-    LogManager::getInstance().writeLog("NetworkManager::close(): sock_index (%d) out of range.", sock_index);
+    LogManager::getInstance().writeLog("NetworkManager::close(): sock_index (%d) out of range.",
+                                       sock_index);
     return -1;
   }
   int sock = m_connected_socks[sock_index];
   if (platform::closeSocket(sock) == -1)
-    logSocketError("NetworkManager::close(): Error! close() returned:", platform::lastSocketError());
+    logSocketError("NetworkManager::close(): Error! close() returned:",
+                   platform::lastSocketError());
   // Drop the entry before telling anyone, so a handler never meets a closed socket in the list.
   m_connected_socks.erase(m_connected_socks.begin() + sock_index);
   raiseEvent(CLOSE, sock_index, 0);
@@ -297,15 +305,16 @@ int NetworkManager::genDataEvents(int sock_index) {
     std::int32_t length = 0;
     int got = platform::receiveSocket(sock, &length, MESSAGE_PREFIX_BYTES, true);
     if (got == -1) {
-      logSocketError("NetworkManager::genDataEvents(): Error! recv() returned:", platform::lastSocketError());
+      logSocketError("NetworkManager::genDataEvents(): Error! recv() returned:",
+                     platform::lastSocketError());
       return -1;
     }
     if (got == MESSAGE_PREFIX_BYTES) {
       if (length < MESSAGE_PREFIX_BYTES || length > MAX_MESSAGE_BYTES)
         return rejectMessage(sock_index, length);
       if (waiting >= length) {
-        LogManager::getInstance().writeLog(15, "NetworkManager::genDataEvents(): have full message (%d bytes).",
-                                           length);
+        LogManager::getInstance().writeLog(
+            15, "NetworkManager::genDataEvents(): have full message (%d bytes).", length);
         raiseEvent(DATA, sock_index, length);
         return 1;
       }
@@ -321,7 +330,8 @@ int NetworkManager::genDataEvents(int sock_index) {
 // stream is beyond repair: close it.
 int NetworkManager::rejectMessage(int sock_index, int length) {
   LogManager::getInstance().writeLog(
-      "NetworkManager::genDataEvents(): Error! Sock index %d sent a message length of %d (allowed %d to %d). "
+      "NetworkManager::genDataEvents(): Error! Sock index %d sent a message length of %d (allowed "
+      "%d to %d). "
       "Closing connection.",
       sock_index, length, MESSAGE_PREFIX_BYTES, MAX_MESSAGE_BYTES);
   close(sock_index);
@@ -333,9 +343,10 @@ int NetworkManager::rejectMessage(int sock_index, int length) {
 int NetworkManager::dropClosedPeer(int sock_index, int waiting) {
   LogManager &log = LogManager::getInstance();
   if (waiting > 0)
-    log.writeLog("NetworkManager::genDataEvents(): Warning! Peer of sock index %d closed mid-message, "
-                 "%d bytes dropped.",
-                 sock_index, waiting);
+    log.writeLog(
+        "NetworkManager::genDataEvents(): Warning! Peer of sock index %d closed mid-message, "
+        "%d bytes dropped.",
+        sock_index, waiting);
   else
     log.writeLog(1, "NetworkManager::genDataEvents(): Peer of sock index %d closed.", sock_index);
   close(sock_index);

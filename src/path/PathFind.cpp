@@ -7,10 +7,10 @@
 #include <new>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
-#include <orvane/core/utility.h>
 
 namespace ov {
 
@@ -81,7 +81,7 @@ class PathFind::BlockIndex {
   std::vector<int> bucket_start;  // Bucket b holds items[bucket_start[b] .. bucket_start[b + 1]).
   std::vector<int> items;         // Ascending within each bucket.
   std::vector<Span> spans;
-  int shift = 3;                  // Buckets are 2^shift cells square.
+  int shift = 3;  // Buckets are 2^shift cells square.
   int x_count = 1;
   int y_count = 1;
 };
@@ -212,8 +212,10 @@ PathFind::PathFind(Object *p_new_object, Vector start_position, Vector end_posit
   Box boundary = WorldManager::getInstance().getBoundary();
   int boundary_columns = toInt(boundary.getHorizontal());
   int boundary_rows = toInt(boundary.getVertical());
-  if (!boxContainsPosition(boundary, start_position) || !boxContainsPosition(boundary, end_position) ||
-      !inGrid(start, boundary_columns, boundary_rows) || !inGrid(end, boundary_columns, boundary_rows)) {
+  if (!boxContainsPosition(boundary, start_position) ||
+      !boxContainsPosition(boundary, end_position) ||
+      !inGrid(start, boundary_columns, boundary_rows) ||
+      !inGrid(end, boundary_columns, boundary_rows)) {
     log.writeLog(
         "PathFind::PathFind(): Error! Both start (%.2f, %.2f) and end (%.2f, %.2f) must be within "
         "world boundary (%d, %d).",
@@ -277,7 +279,8 @@ Vector PathFind::endPosition() const { return cellPosition(end); }
 // A cell is blocked when the searcher there would meet a HARD object, unless the
 // end lies in that object (the first HARD one met): a wall can be a destination.
 bool PathFind::blockedInWorld(int x, int y) const {
-  ObjectList collisions = WorldManager::getInstance().getCollisions(p_object, Vector((float)x, (float)y));
+  ObjectList collisions =
+      WorldManager::getInstance().getCollisions(p_object, Vector((float)x, (float)y));
   for (ObjectListIterator li(&collisions); !li.isDone(); li.next())
     if (li.currentObject()->getSolidness() == HARD)
       return !boxContainsPosition(getWorldBox(li.currentObject()), endPosition());

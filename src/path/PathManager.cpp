@@ -4,11 +4,11 @@
 #include <new>
 
 #include <orvane/core/Clock.h>
-#include <orvane/events/EventPath.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
+#include <orvane/events/EventPath.h>
 #include <orvane/path/PathFind.h>
+#include <orvane/world/Object.h>
 
 namespace ov {
 
@@ -99,7 +99,8 @@ int PathManager::getMinCycleTime() const { return min_cycle_time; }
 PathFind *PathManager::startSearch(Object *p_o, Vector position) {
   PathFind *p_path_find = new (std::nothrow) PathFind(p_o, p_o->getPosition(), position);
   if (!p_path_find) {
-    LogManager::getInstance().writeLog("Object::pathTo(): Error! Unable to allocate memory for PathFind.");
+    LogManager::getInstance().writeLog(
+        "Object::pathTo(): Error! Unable to allocate memory for PathFind.");
     return nullptr;
   }
   addPathFind(p_path_find);

@@ -46,7 +46,7 @@ Lines readData(std::ifstream &file, std::string tag) {
   line_number++;
   if (line != opening) {
     logger().writeLog("readData(): Error line %d! Expected '%s', have '%s'.", line_number,
-                   opening.c_str(), line.c_str());
+                      opening.c_str(), line.c_str());
     return Lines();
   }
   line = getLine(file);
@@ -131,7 +131,7 @@ Frame readFrame(Lines &lines, int width, int height) {
       return Frame();
     if ((long long)line.size() != width) {
       logger().writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
-                     (int)line.size(), width);
+                        (int)line.size(), width);
       logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
       return Frame();
     }
@@ -188,8 +188,9 @@ bool readHeader(Lines &header, SpriteHeader &h) {
   // No picture has fewer than one frame, column or row.
   for (int i = 0; i < 3; i++) {
     if (*values[i] < 1) {
-      logger().writeLog("ResourceManager::loadSprite(): Error! '%s' is %d in header (must be 1 or more).",
-                     sizes[i], *values[i]);
+      logger().writeLog(
+          "ResourceManager::loadSprite(): Error! '%s' is %d in header (must be 1 or more).",
+          sizes[i], *values[i]);
       return false;
     }
   }
@@ -202,7 +203,8 @@ bool readHeader(Lines &header, SpriteHeader &h) {
   std::string transparency = matchLineStr(header, "transparency");
   h.transparency = transparency.empty() ? 0 : transparency[0];
   if (transparency.empty())
-    logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "transparency");
+    logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.",
+                      "transparency");
   h.slowdown = matchLineInt(header, "slowdown");
   if (h.slowdown == -1) {
     logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.", "slowdown");
@@ -262,7 +264,7 @@ bool readFooter(std::ifstream &file) {
     return false;
   if (matchLineStr(footer, "version").empty()) {
     logger().writeLog("ResourceManager::loadSprite(): Error! Missing '%s' in FOOTER (line %d).",
-                   "version", line_number);
+                      "version", line_number);
     return false;
   }
   if (!footer.empty()) {
@@ -282,8 +284,9 @@ void logFrames(const Sprite *p_sprite) {
     logger().writeLog(15, "Frame %d:", i + 1);
     std::string picture = frame.getString();
     for (int row = 0; row < frame.getHeight(); row++)
-      logger().writeLog(15, "\t%s",
-                     picture.substr((size_t)row * (size_t)frame.getWidth(), (size_t)frame.getWidth()).c_str());
+      logger().writeLog(
+          15, "\t%s",
+          picture.substr((size_t)row * (size_t)frame.getWidth(), (size_t)frame.getWidth()).c_str());
   }
 }
 
@@ -314,7 +317,8 @@ Sprite *readSprite(std::ifstream &file) {
   Color color = WHITE;
   bool ok = colorFromName(h.color, color);
   if (!ok) {
-    logger().writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.", h.color.c_str());
+    logger().writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.",
+                      h.color.c_str());
     logger().writeLog("  Valid colors are: black, red, green, yellow,");
     logger().writeLog("                    blue, magenta, cyan and white.");
   }
@@ -387,12 +391,13 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
   Sprite *p_new = nullptr;
   if (sprite_count == MAX_SPRITES) {
     logger().writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
-                   MAX_SPRITES);
+                      MAX_SPRITES);
   } else {
     logger().writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
     std::ifstream file(filename);
     if (!file.is_open()) {
-      logger().writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
+      logger().writeLog("ResourceManager::loadSprite(): Error! Cannot open file '%s'.",
+                        filename.c_str());
     } else {
       logger().writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
       line_number = 0;
@@ -450,7 +455,8 @@ int ResourceManager::loadSound(std::string filename, std::string label) {
     return -1;
   }
   sound[sound_count].setLabel(label);
-  logger().writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.", label.c_str());
+  logger().writeLog(1, "ResourceManager::loadSound(): Sound '%s' successfully loaded.",
+                    label.c_str());
   sound_count++;
   return 0;
 }
@@ -500,7 +506,8 @@ int ResourceManager::loadMusic(std::string filename, std::string label) {
     return -1;
   }
   music[music_count].setLabel(label);
-  logger().writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.", label.c_str());
+  logger().writeLog(1, "ResourceManager::loadMusic(): Music '%s' successfully loaded.",
+                    label.c_str());
   music_count++;
   return 0;
 }

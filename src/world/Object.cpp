@@ -6,19 +6,19 @@
 #include <cstdlib>
 #include <vector>
 
-#include <orvane/events/EventPath.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
+#include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/core/GameManager.h>
-#include <orvane/core/LogManager.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/WorldManager.h>
-#include <orvane/core/utility.h>
 
 namespace ov {
 
@@ -52,12 +52,9 @@ const char PATH_SEPARATOR = ';';
 
 // The selection token of each attribute, in the order of ObjectAttribute.
 const char *const ATTRIBUTE_TOKEN[ATTRIBUTE_COUNT] = {
-    "ID,",        "ACTIVE,",       "VISIBLE,",
-    "EVENTS,",    "BOX,",          "POSITION,",
-    "TYPE,",      "ANIMATION,",    "ALTITUDE,",
-    "SOLIDNESS,", "NO_SOFT,",      "SPEED,",
-    "DIRECTION,", "ACCELERATION,", "SHAPE,",
-    "PATH,",      "FOLLOW_PATH,",  "AVOID_COLLISIONS,"};
+    "ID,",        "ACTIVE,",       "VISIBLE,",  "EVENTS,",    "BOX,",         "POSITION,",
+    "TYPE,",      "ANIMATION,",    "ALTITUDE,", "SOLIDNESS,", "NO_SOFT,",     "SPEED,",
+    "DIRECTION,", "ACCELERATION,", "SHAPE,",    "PATH,",      "FOLLOW_PATH,", "AVOID_COLLISIONS,"};
 
 // One "key:value," item; the key comes with its colon.
 std::string item(const std::string &key, const std::string &value) { return key + value + ","; }
@@ -465,7 +462,8 @@ int Object::eventHandler(const Event *p_event) {
     return 0;
   const EventPath *p_path_event = dynamic_cast<const EventPath *>(p_event);
   if (!p_path_event) {
-    LogManager::getInstance().writeLog("Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
+    LogManager::getInstance().writeLog(
+        "Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
     return 0;
   }
   if (p_path_event->getStatus() == 2) {
@@ -586,7 +584,8 @@ int Object::deserialize(std::string text) {
   }
 
   // Whole cells only: a fraction in the text is dropped.
-  const char *const box_keys[4] = {"box-corner-x", "box-corner-y", "box-horizontal", "box-vertical"};
+  const char *const box_keys[4] = {"box-corner-x", "box-corner-y", "box-horizontal",
+                                   "box-vertical"};
   int box_values[4] = {0, 0, 0, 0};
   int box_found = 0;
   for (int i = 0; i < 4; i++) {

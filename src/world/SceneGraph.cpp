@@ -32,7 +32,8 @@ int SceneGraph::insertObject(Object *p_o) {
   if (!p_o->isActive())
     return inactive_objects.insert(p_o);
   if (objects.insert(p_o) != 0) {
-    log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)", p_o->getId());
+    log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
+                 p_o->getId());
     return -1;
   }
   if (type_map[p_o->getType()].insert(p_o) != 0) {
@@ -41,7 +42,8 @@ int SceneGraph::insertObject(Object *p_o) {
     return -1;
   }
   if (p_o->isSolid() && solid_objects.insert(p_o) != 0) {
-    log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)", p_o->getId());
+    log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
+                 p_o->getId());
     return -1;
   }
   if (!p_o->isVisible())
@@ -52,7 +54,8 @@ int SceneGraph::insertObject(Object *p_o) {
     return -1;
   }
   if (visible_objects[p_o->getAltitude()].insert(p_o) != 0) {
-    log.writeLog("SceneGraph::insertObject(): Error! unable to insert visible object (id %d)", p_o->getId());
+    log.writeLog("SceneGraph::insertObject(): Error! unable to insert visible object (id %d)",
+                 p_o->getId());
     return -1;
   }
   return 0;
@@ -64,15 +67,17 @@ int SceneGraph::removeObject(Object *p_o) {
     sum += objects.remove(p_o);
     sum += type_map[p_o->getType()].remove(p_o);
     if (p_o->isVisible())
-      sum += validAltitude(p_o->getAltitude()) ? visible_objects[p_o->getAltitude()].remove(p_o) : -1;
+      sum +=
+          validAltitude(p_o->getAltitude()) ? visible_objects[p_o->getAltitude()].remove(p_o) : -1;
     if (p_o->isSolid())
       sum += solid_objects.remove(p_o);
   } else {
     sum += inactive_objects.remove(p_o);
   }
   if (sum < 0) {
-    LogManager::getInstance().writeLog("SceneGraph::removeObject(): Error removing Object (id %d)! Pointer is %p.",
-                                       p_o->getId(), (void *)p_o);
+    LogManager::getInstance().writeLog(
+        "SceneGraph::removeObject(): Error removing Object (id %d)! Pointer is %p.", p_o->getId(),
+        (void *)p_o);
     return -1;
   }
   return 0;
@@ -88,8 +93,9 @@ ObjectList SceneGraph::objectsOfType(std::string type) { return type_map[type]; 
 
 ObjectList SceneGraph::visibleObjects(int altitude) const {
   if (!validAltitude(altitude)) {
-    LogManager::getInstance().writeLog("SceneGraph::visibleObjects(): Warning! altitude %d not in [%d,%d].",
-                                       altitude, 0, MAX_ALTITUDE);
+    LogManager::getInstance().writeLog(
+        "SceneGraph::visibleObjects(): Warning! altitude %d not in [%d,%d].", altitude, 0,
+        MAX_ALTITUDE);
     return ObjectList();
   }
   return visible_objects[altitude];
@@ -123,7 +129,8 @@ int SceneGraph::deactivate(Object *p_o) {
     result--;
   if (p_o->isVisible() && validAltitude(p_o->getAltitude()) &&
       visible_objects[p_o->getAltitude()].remove(p_o) != 0 && gameRunning()) {
-    log.writeLog("SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!", type);
+    log.writeLog(
+        "SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!", type);
     result = -1;
   }
   if (p_o->isSolid() && solid_objects.remove(p_o) != 0 && gameRunning()) {
@@ -131,7 +138,8 @@ int SceneGraph::deactivate(Object *p_o) {
     result = -1;
   }
   if (inactive_objects.insert(p_o) != 0 && gameRunning()) {
-    log.writeLog("SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!", type);
+    log.writeLog("SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!",
+                 type);
     result = -1;
   }
   return result;
@@ -144,7 +152,8 @@ int SceneGraph::activate(Object *p_o) {
   int result = 0;
   if (inactive_objects.remove(p_o) != 0) {
     if (gameRunning())
-      log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!", type);
+      log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!",
+                   type);
     return -1;
   }
   if (objects.insert(p_o) != 0 && gameRunning()) {
@@ -152,12 +161,14 @@ int SceneGraph::activate(Object *p_o) {
     result = -1;
   }
   if (type_map[type_text].insert(p_o) != 0) {
-    log.writeLog("SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!", type);
+    log.writeLog("SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!",
+                 type);
     return -1;
   }
   if (p_o->isVisible() && validAltitude(p_o->getAltitude()) &&
       visible_objects[p_o->getAltitude()].insert(p_o) != 0 && gameRunning()) {
-    log.writeLog("SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!", type);
+    log.writeLog("SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!",
+                 type);
     result = -1;
   }
   if (p_o->isSolid() && solid_objects.insert(p_o) != 0 && gameRunning()) {
@@ -183,7 +194,8 @@ int SceneGraph::updateVisible(Object *p_o, bool new_visible) {
   ObjectList &layer = visible_objects[p_o->getAltitude()];
   if (!new_visible) {
     if (layer.remove(p_o) != 0 && gameRunning()) {
-      log.writeLog("SceneGraph::updateVisible(): unable to remove visible object (%s)", type.c_str());
+      log.writeLog("SceneGraph::updateVisible(): unable to remove visible object (%s)",
+                   type.c_str());
       return -1;
     }
   } else if (layer.insert(p_o) != 0 && gameRunning()) {
@@ -198,14 +210,16 @@ int SceneGraph::updateAltitude(Object *p_o, int new_alt) {
     return 0;
   LogManager &log = LogManager::getInstance();
   if (!validAltitude(new_alt)) {
-    log.writeLog("SceneGraph::updateAltitude(): New altitude %d not in [%d,%d]!  No update.", new_alt, 0,
-                 MAX_ALTITUDE);
+    log.writeLog("SceneGraph::updateAltitude(): New altitude %d not in [%d,%d]!  No update.",
+                 new_alt, 0, MAX_ALTITUDE);
     return -1;
   }
   int old_alt = p_o->getAltitude();
   if (!validAltitude(old_alt)) {
-    log.writeLog("SceneGraph::updateAltitude(): Old altitude %d not in [%d,%d]! This is unxepected. No update.",
-                 old_alt, 0, MAX_ALTITUDE);
+    log.writeLog(
+        "SceneGraph::updateAltitude(): Old altitude %d not in [%d,%d]! This is unxepected. No "
+        "update.",
+        old_alt, 0, MAX_ALTITUDE);
     return -1;
   }
   if (p_o->isVisible()) {
@@ -214,7 +228,8 @@ int SceneGraph::updateAltitude(Object *p_o, int new_alt) {
       return -1;
     }
     if (visible_objects[new_alt].insert(p_o) != 0) {
-      log.writeLog("SceneGraph::updateAltitude()): insert visible object at altitude %d failed!", new_alt);
+      log.writeLog("SceneGraph::updateAltitude()): insert visible object at altitude %d failed!",
+                   new_alt);
       return -1;
     }
   }
@@ -227,11 +242,13 @@ int SceneGraph::updateSolidness(Object *p_o, Solidness new_solidness) {
   bool becomes_solid = (new_solidness == HARD || new_solidness == SOFT);
   if (p_o->isSolid() && new_solidness == SPECTRAL) {
     if (solid_objects.remove(p_o) != 0 && gameRunning())
-      LogManager::getInstance().writeLog("SceneGraph::updateSolidness(): unable to remove solid object (%s)",
-                                         p_o->getType().c_str());
+      LogManager::getInstance().writeLog(
+          "SceneGraph::updateSolidness(): unable to remove solid object (%s)",
+          p_o->getType().c_str());
   } else if (!p_o->isSolid() && becomes_solid) {
     if (solid_objects.insert(p_o) != 0 && gameRunning()) {
-      LogManager::getInstance().writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
+      LogManager::getInstance().writeLog(
+          "SceneGraph::updateSolidness(): Error! unable to insert solid object");
       return -1;
     }
   }
@@ -242,13 +259,13 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
   LogManager &log = LogManager::getInstance();
   std::string old_type = p_o->getType();
   if (type_map[old_type].remove(p_o) != 0) {
-    log.writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s", p_o->getId(),
-                 old_type.c_str());
+    log.writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s",
+                 p_o->getId(), old_type.c_str());
     return -1;
   }
   if (type_map[new_type].insert(p_o) != 0) {
-    log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s", p_o->getId(),
-                 old_type.c_str());
+    log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
+                 p_o->getId(), old_type.c_str());
     return -1;
   }
   return 0;

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventView.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/WorldManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/events/EventView.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/world/WorldManager.h>
 
 namespace ov {
 
@@ -43,7 +43,9 @@ ViewObject::ViewObject() {
   registerInterest(VIEW_EVENT);
 }
 
-void ViewObject::setModified(ViewObjectAttribute attribute, bool flag) { modified[attribute] = flag; }
+void ViewObject::setModified(ViewObjectAttribute attribute, bool flag) {
+  modified[attribute] = flag;
+}
 
 bool ViewObject::isModified(ViewObjectAttribute attribute) const {
   if (attribute < 0 || attribute >= VIEW_ATTRIBUTE_COUNT)
@@ -237,7 +239,8 @@ int ViewObject::eventHandler(const Event *p_event) {
     return Object::eventHandler(p_event);
   const EventView *p_view_event = dynamic_cast<const EventView *>(p_event);
   if (!p_view_event) {
-    LogManager::getInstance().writeLog("ViewObject::eventHandler(): Error! Dynamic cast to EventView failed.");
+    LogManager::getInstance().writeLog(
+        "ViewObject::eventHandler(): Error! Dynamic cast to EventView failed.");
     return 0;
   }
   if (p_view_event->getTag() != view_string)

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
 #include <orvane/events/EventCollision.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
-#include <orvane/core/LogManager.h>
 #include <orvane/world/ViewObject.h>
-#include <orvane/core/utility.h>
 
 namespace ov {
 
@@ -33,7 +33,8 @@ int WorldManager::startUp() {
   view_slack = Vector(0, 0);
   p_view_following = nullptr;
   if (scene_graph.startUp() == -1) {
-    LogManager::getInstance().writeLog("WorldManager::startUp(): Error! Unable to startup Scenegraph");
+    LogManager::getInstance().writeLog(
+        "WorldManager::startUp(): Error! Unable to startup Scenegraph");
     return -1;
   }
   Manager::startUp();
@@ -99,7 +100,9 @@ Object *WorldManager::objectWithId(int id) const {
   return nullptr;
 }
 
-ObjectList WorldManager::objectsOfType(std::string object_type) { return scene_graph.objectsOfType(object_type); }
+ObjectList WorldManager::objectsOfType(std::string object_type) {
+  return scene_graph.objectsOfType(object_type);
+}
 
 ObjectList WorldManager::getCollisions(const Object *p_o, Vector where) const {
   return scene_graph.getCollisions(p_o, where);
@@ -137,7 +140,8 @@ int WorldManager::markForDelete(Object *p_o) {
       return 0;
   if (deletions.insert(p_o) != 0) {
     LogManager::getInstance().writeLog(
-        "WorldManager::markForDelete(): Error! unable to add Object %p to deletions list", (void *)p_o);
+        "WorldManager::markForDelete(): Error! unable to add Object %p to deletions list",
+        (void *)p_o);
     return -1;
   }
   return 0;
@@ -258,7 +262,8 @@ Box WorldManager::getView() const { return view; }
 void WorldManager::setViewSlack(Vector new_view_slack) {
   float x = new_view_slack.getX(), y = new_view_slack.getY();
   if (x < 0 || x > 1 || y < 0 || y > 1)
-    LogManager::getInstance().writeLog("WorldManager::setViewSlack(): Warning! view slack units out of range [0-1]");
+    LogManager::getInstance().writeLog(
+        "WorldManager::setViewSlack(): Warning! view slack units out of range [0-1]");
   view_slack = new_view_slack;
 }
 

@@ -18,10 +18,10 @@
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
-#include <orvane/core/LogManager.h>
 #include <orvane/audio/Music.h>
-#include <orvane/resources/ResourceManager.h>
 #include <orvane/audio/Sound.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/resources/ResourceManager.h>
 #include "TestSupport.h"
 
 namespace {
@@ -216,7 +216,8 @@ TEST_F(ResourceManagerSoundTest, TablesHoldAHundredSoundsAndFiftyMusics) {
   for (int i = 0; i < ov::MAX_SOUNDS; i++)
     ASSERT_EQ(p_rm->loadSound(file.name, "s" + std::to_string(i)), 0) << i;
   EXPECT_EQ(p_rm->loadSound(file.name, "one too many"), -1);
-  EXPECT_TRUE(log.contains("ResourceManager::loadSound(): Error! Unable to add more sounds (max is 100)."));
+  EXPECT_TRUE(
+      log.contains("ResourceManager::loadSound(): Error! Unable to add more sounds (max is 100)."));
   EXPECT_EQ(log.count("ResourceManager::loadSound(): Sound 's99' successfully loaded."), 1);
   expectPlaysOwn(p_rm->getSound("s99"), file);
   EXPECT_EQ(p_rm->getSound("one too many"), nullptr);
@@ -224,7 +225,8 @@ TEST_F(ResourceManagerSoundTest, TablesHoldAHundredSoundsAndFiftyMusics) {
   for (int i = 0; i < ov::MAX_MUSICS; i++)
     ASSERT_EQ(p_rm->loadMusic(file.name, "m" + std::to_string(i)), 0) << i;
   EXPECT_EQ(p_rm->loadMusic(file.name, "one too many"), -1);
-  EXPECT_TRUE(log.contains("ResourceManager::loadMusic(): Error! Unable to add more musics (max is 50)."));
+  EXPECT_TRUE(
+      log.contains("ResourceManager::loadMusic(): Error! Unable to add more musics (max is 50)."));
   EXPECT_EQ(log.count("ResourceManager::loadMusic(): Music 'm49' successfully loaded."), 1);
   EXPECT_NE(p_rm->getMusic("m49"), nullptr);
   EXPECT_EQ(p_rm->getMusic("one too many"), nullptr);
@@ -238,9 +240,11 @@ TEST_F(ResourceManagerSoundTest, FailedLoadsAreReportedAndTakeNoEntry) {
 
   for (const std::string &name : {missing, not_audio}) {
     EXPECT_EQ(p_rm->loadSound(name, "bad"), -1);
-    EXPECT_TRUE(log.contains("ResourceManager::loadSound(): Error! Cannot load sound from file '" + name + "'."));
+    EXPECT_TRUE(log.contains("ResourceManager::loadSound(): Error! Cannot load sound from file '" +
+                             name + "'."));
     EXPECT_EQ(p_rm->loadMusic(name, "bad"), -1);
-    EXPECT_TRUE(log.contains("ResourceManager::loadmusic(): Error! Cannot load music from file '" + name + "'."));
+    EXPECT_TRUE(log.contains("ResourceManager::loadmusic(): Error! Cannot load music from file '" +
+                             name + "'."));
   }
   std::remove(not_audio.c_str());
   // A counted failure would be found under the entry's default label.
@@ -318,7 +322,9 @@ TEST_P(UnloadSound, TheOthersMoveDownAndPlayTheirOwnSamples) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnloadSound,
                          ::testing::Values(UnloadCase{"First", 0}, UnloadCase{"Middle", 1},
                                            UnloadCase{"Last", 2}),
-                         [](const ::testing::TestParamInfo<UnloadCase> &param_info) { return param_info.param.name; });
+                         [](const ::testing::TestParamInfo<UnloadCase> &param_info) {
+                           return param_info.param.name;
+                         });
 
 TEST_F(ResourceManagerSoundTest, UnloadingStopsTheEntryLeftOutsideTheTable) {
   WavFile file(RATE / 2, 1000);

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <string>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -103,8 +103,7 @@ void expectEveryKeyChanged(const ov::Config &c, const ovtest::LogCapture &) {
 const size_t EVERY_KEY_COUNT = sizeof(EVERY_KEY) / sizeof(EVERY_KEY[0]);
 
 const ConfigCase CASES[] = {
-    {"OnlyCommentsAndBlankLinesGiveDefaults", "",
-     "# frame_time:10,\n\n#window_title:x,\n\n",
+    {"OnlyCommentsAndBlankLinesGiveDefaults", "", "# frame_time:10,\n\n#window_title:x,\n\n",
      [](const ov::Config &c, const ovtest::LogCapture &) { expectDefaults(c); }},
     {"EveryKeyWithLineFeeds", "", joinLines(EVERY_KEY, EVERY_KEY_COUNT, "\n"),
      expectEveryKeyChanged},
@@ -216,8 +215,9 @@ TEST(Config, MissingFileKeepsDefaultsAndNamesTheFile) {
   setenv("ORVANE_CONFIG", "/nonexistent/dir/my-config.txt", 1);
   ov::Config::getInstance().loadConfig();
   expectDefaults(ov::Config::getInstance());
-  EXPECT_TRUE(log.contains(
-      "Config::readConfig(): Cannot open Orvane configuration file '/nonexistent/dir/my-config.txt'."));
+  EXPECT_TRUE(
+      log.contains("Config::readConfig(): Cannot open Orvane configuration file "
+                   "'/nonexistent/dir/my-config.txt'."));
 }
 
 TEST(Config, WithoutTheVariableReadsOvConfigTxtInTheWorkingDirectory) {

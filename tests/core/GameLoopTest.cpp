@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -154,11 +154,13 @@ TEST_F(GameLoopTest, LogLineShowsAFiveDigitStepCountInFull) {
   int found = 0;
   for (const std::string &line : log.rawLines()) {
     if (line.find("three digits") != std::string::npos) {
-      EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d  123 three digits)"))) << line;
+      EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d  123 three digits)")))
+          << line;
       found++;
     }
     if (line.find("five digits") != std::string::npos) {
-      EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d 12345 five digits)"))) << line;
+      EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d 12345 five digits)")))
+          << line;
       found++;
     }
   }
@@ -248,7 +250,9 @@ TEST_F(GameLoopTest, SeedZeroSeedsFromTheCalendarTime) {
   for (const std::string &l : log.lines())
     if (l.rfind("GameManager()::startUp(): seed is ", 0) == 0)
       line = l;
-  ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(GameManager\(\)::startUp\(\): seed is (\d+))"))) << line;
+  ASSERT_TRUE(
+      std::regex_match(line, m, std::regex(R"(GameManager\(\)::startUp\(\): seed is (\d+))")))
+      << line;
   long seed = std::stol(m[1]);
   EXPECT_GE(seed, before);
   EXPECT_LE(seed, after);

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
 // Counts what happens to it and ends the game after a number of steps.
 class Probe : public ov::Object {
  public:
-  explicit Probe(int end_after = -1) : end_after_steps(end_after) { registerInterest(ov::STEP_EVENT); }
+  explicit Probe(int end_after = -1) : end_after_steps(end_after) {
+    registerInterest(ov::STEP_EVENT);
+  }
   int eventHandler(const ov::Event *p_e) override {
     if (p_e->getType() == ov::STEP_EVENT) {
       steps++;

@@ -9,8 +9,8 @@
 #include <regex>
 #include <string>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -163,7 +163,8 @@ TEST(LogManager, WriteMyLogChoosesItsFile) {
   EXPECT_TRUE(log.contains("LogManager::writeMyLog(): File " + extra + " is new."));
   EXPECT_EQ(log.count("is new."), 1);
   std::string text = fileText(extra);
-  EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d\d:\d\d:\d\d    0 one\n\d\d:\d\d:\d\d    0 two\n)")))
+  EXPECT_TRUE(
+      std::regex_match(text, std::regex(R"(\d\d:\d\d:\d\d    0 one\n\d\d:\d\d:\d\d    0 two\n)")))
       << text;
 
   // A name that cannot be opened goes to standard error, and is not retried.

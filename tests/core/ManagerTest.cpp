@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST_F(ManagerTest, UndefinedAndRefusedEventsAreNeverDelivered) {
       "Manager(OpenManager)::registerInterest(): Event 'refused' not valid for this Manager"));
   ov::Event refused = eventOfType("refused");
   EXPECT_EQ(manager.onEvent(&refused), 0);
-  EXPECT_TRUE(world.log.contains(
-      "Manager(OpenManager)::onEvent(): Error! Event type refused not valid."));
+  EXPECT_TRUE(
+      world.log.contains("Manager(OpenManager)::onEvent(): Error! Event type refused not valid."));
   EXPECT_TRUE(p_o->types.empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(ManagerTest, AtMostAHundredEventTypesAndAFreedSlotIsReused) {
     ASSERT_EQ(manager.registerInterest(p_o, "type" + std::to_string(i)), 0) << i;
   size_t lines_before = world.log.lines().size();
   EXPECT_EQ(manager.registerInterest(p_o, "one too many"), -1);
-  EXPECT_EQ(world.log.lines().size(), lines_before);  // Refused without a message.
+  EXPECT_EQ(world.log.lines().size(), lines_before);      // Refused without a message.
   EXPECT_EQ(manager.registerInterest(p_o, "type99"), 0);  // An existing type still takes more.
 
   ASSERT_EQ(manager.unregisterInterest(p_o, "type0"), 0);

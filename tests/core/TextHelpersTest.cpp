@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -16,18 +16,18 @@ struct MatchCase {
 TEST(TextHelpers, MatchFindsTheFirstValueOfAKey) {
   const MatchCase cases[] = {
       {"a:1,b,c:3", "c", "3"},
-      {"a:1,b,c:3", "b", ""},                   // A key without a value.
+      {"a:1,b,c:3", "b", ""},  // A key without a value.
       {"a:1,b,c:3", "a", "1"},
       {"type: Space Ship,", "type", "SpaceShip"},  // Every blank goes before splitting.
       {"x\t:\r\n 4 2,\v\fy:1", "x", "42"},
-      {"k:1,k:2,", "k", "1"},                   // The first occurrence counts.
-      {"k:v:w,", "k", "v"},                     // Past a second colon is ignored.
-      {"type:,", "type", ""},                   // An empty value reads as absent.
-      {",,a:1,,,b:2,", "b", "2"},               // Empty pieces are skipped.
-      {"::a:1,b:2", "a", "1"},                  // Leading colons are skipped too.
-      {"a:1,::,b:2", "b", ""},                  // A piece of only colons ends the parse.
+      {"k:1,k:2,", "k", "1"},      // The first occurrence counts.
+      {"k:v:w,", "k", "v"},        // Past a second colon is ignored.
+      {"type:,", "type", ""},      // An empty value reads as absent.
+      {",,a:1,,,b:2,", "b", "2"},  // Empty pieces are skipped.
+      {"::a:1,b:2", "a", "1"},     // Leading colons are skipped too.
+      {"a:1,::,b:2", "b", ""},     // A piece of only colons ends the parse.
       {"a:1,::,b:2", "a", "1"},
-      {"Key:1,", "key", ""},                    // Keys are case-sensitive.
+      {"Key:1,", "key", ""},  // Keys are case-sensitive.
       {"a:1,", "", ""},
   };
   for (const MatchCase &c : cases) {
@@ -66,7 +66,8 @@ TEST(TextHelpers, ToStringForms) {
   const struct {
     float f;
     const char *text;
-  } floats[] = {{3.0f, "3"}, {0.5f, "0.5"}, {-2.25f, "-2.25"}, {1234567.0f, "1.23457e+06"},
+  } floats[] = {{3.0f, "3"},         {0.5f, "0.5"},
+                {-2.25f, "-2.25"},   {1234567.0f, "1.23457e+06"},
                 {0.0001f, "0.0001"}, {0.00001f, "1e-05"}};
   for (const auto &c : floats)
     EXPECT_EQ(ov::toString(c.f), c.text);

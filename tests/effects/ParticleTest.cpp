@@ -15,18 +15,18 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventOut.h>
-#include <orvane/events/EventStep.h>
-#include <orvane/effects/Firework.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+#include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Precipitation.h>
-#include "TestSupport.h"
-#include <orvane/world/WorldManager.h>
 #include <orvane/effects/effects.h>
-#include <orvane/core/utility.h>
+#include <orvane/events/EventOut.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ TEST_F(ParticleWorld, ParticlesTakeNoIds) {
   new ov::Particle(1, 5, 255, 1, 1, 1);
   new ov::Firework(1, 5, 255, 1, 1, 1);
   new ov::Precipitation(1, ov::DOWN, 255, 1, 1, 1);
-  ASSERT_EQ(ov::addParticles(3, 0, Vector(5, 5), 0, Vector(1, 0), 0, 1, 0, 0.1f, 0, 5, 0, 255, 0,
-                             1, 1, 1, 0, 0),
+  ASSERT_EQ(ov::addParticles(3, 0, Vector(5, 5), 0, Vector(1, 0), 0, 1, 0, 0.1f, 0, 5, 0, 255, 0, 1,
+                             1, 1, 0, 0),
             0);
   ASSERT_EQ(ov::addParticles(ov::RAIN, ov::DOWN, 0.1f, 0), 0);
   ovtest::Recorder *after = new ovtest::Recorder;
@@ -150,12 +150,14 @@ TEST_F(ParticleWorld, SerializationWarnsAndFallsBackToTheObject) {
   auto *p = new ov::Particle(2, 50, 255, 1, 2, 3);
   p->setPosition(Vector(4, 5));
   EXPECT_EQ(p->serialize("POSITION,"), "pos-x:4,pos-y:5,");
-  EXPECT_TRUE(world.log.contains("Particle::serialize(): Warning!  Particles attributes are not serialized"));
+  EXPECT_TRUE(world.log.contains(
+      "Particle::serialize(): Warning!  Particles attributes are not serialized"));
 
   EXPECT_EQ(p->deserialize("pos-x:7,pos-y:8,"), 0);
   EXPECT_EQ(p->getPosition(), Vector(7, 8));
   EXPECT_EQ(p->getAge(), 50);
-  EXPECT_TRUE(world.log.contains("Particle::deserialize(): Warning! Cannot deserialize particles."));
+  EXPECT_TRUE(
+      world.log.contains("Particle::deserialize(): Warning! Cannot deserialize particles."));
 }
 
 // ---- Firework -----------------------------------------------------------------
@@ -209,8 +211,8 @@ TEST_F(ParticleWorld, GeneralFormWithoutSpreadsMakesExactParticlesAndDrawsNothin
   std::srand(5);
   int first_draw = std::rand();
   std::srand(5);
-  ASSERT_EQ(ov::addParticles(1, 0, Vector(12, 7), 0, Vector(1, 0), 0, 6, 0, 0.5f, 0, 9, 0, 200,
-                             0, 1, 2, 3, 0, 0),
+  ASSERT_EQ(ov::addParticles(1, 0, Vector(12, 7), 0, Vector(1, 0), 0, 6, 0, 0.5f, 0, 9, 0, 200, 0,
+                             1, 2, 3, 0, 0),
             0);
   EXPECT_EQ(std::rand(), first_draw);
 
@@ -263,8 +265,8 @@ TEST_F(ParticleWorld, GeneralFormClassChoosesParticleOrFirework) {
 TEST_F(ParticleWorld, OpacitySpreadWrapsAround) {
   struct Case {
     unsigned char opacity;
-    int low_max;     // Wrapped values lie in 0 ... low_max,
-    int high_min;    // the others in high_min ... 255.
+    int low_max;   // Wrapped values lie in 0 ... low_max,
+    int high_min;  // the others in high_min ... 255.
   } cases[] = {{255, 36, 218}, {0, 37, 219}};
   std::srand(1234);
   for (const Case &c : cases) {
@@ -297,8 +299,8 @@ TEST_F(ParticleWorld, GeneralFormDrawsInAFixedOrder) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     std::srand(77);
-    ASSERT_EQ(ov::addParticles(1, 0, Vector(20, 10), 4, c.direction, 0.5f, 6, 2, 0.3f, 0.1f, 50,
-                               10, 100, 40, 100, 100, 100, 30, 0),
+    ASSERT_EQ(ov::addParticles(1, 0, Vector(20, 10), 4, c.direction, 0.5f, 6, 2, 0.3f, 0.1f, 50, 10,
+                               100, 40, 100, 100, 100, 30, 0),
               0);
     std::vector<ov::Particle *> made = allParticles();
     ASSERT_EQ(made.size(), 1u);
@@ -338,8 +340,8 @@ TEST_F(ParticleWorld, GeneralFormDrawsInAFixedOrder) {
 
 TEST_F(ParticleWorld, SpreadsStayWithinHalfTheSpreadEitherWay) {
   std::srand(99);
-  ASSERT_EQ(ov::addParticles(300, 0, Vector(40, 12), 6, Vector(0, -1), 0, 4, 2, 0.5f, 0.2f, 30,
-                             10, 255, 0, 9, 9, 9, 0, 0),
+  ASSERT_EQ(ov::addParticles(300, 0, Vector(40, 12), 6, Vector(0, -1), 0, 4, 2, 0.5f, 0.2f, 30, 10,
+                             255, 0, 9, 9, 9, 0, 0),
             0);
   std::set<int> ages;
   float min_x = 1e9f, max_x = -1e9f, min_speed = 1e9f, max_speed = -1e9f;
@@ -374,8 +376,8 @@ TEST_F(ParticleWorld, CountSpreadVariesTheCount) {
     std::srand(seed);
     int expected = 10 + std::rand() % 6 - 3;
     std::srand(seed);
-    ASSERT_EQ(ov::addParticles(10, 6, Vector(5, 5), 0, Vector(1, 0), 0, 2, 0, 0, 0, 5, 0, 255, 0,
-                               1, 1, 1, 0, 0),
+    ASSERT_EQ(ov::addParticles(10, 6, Vector(5, 5), 0, Vector(1, 0), 0, 2, 0, 0, 0, 5, 0, 255, 0, 1,
+                               1, 1, 0, 0),
               0);
     std::vector<ov::Particle *> made = allParticles();
     EXPECT_EQ((int)made.size(), expected);
@@ -616,7 +618,8 @@ TEST_F(ParticleWorld, PrecipitationInAnUnknownDirectionStaysOutside) {
   ov::EventOut out;
   EXPECT_EQ(p->eventHandler(&out), -1);
   EXPECT_EQ(p->getPosition(), Vector(-3, -3));
-  EXPECT_TRUE(world.log.contains("Precipitation::eventHandler(): warning! Direction 9 not supported."));
+  EXPECT_TRUE(
+      world.log.contains("Precipitation::eventHandler(): warning! Direction 9 not supported."));
 }
 
 // It never ages: steps go by and it stays, travelling, re-entering as it leaves.
@@ -698,8 +701,8 @@ class ParticleColours : public ::testing::Test {
 // red, being 0, stays 0.
 TEST_F(ParticleColours, ColourSpreadMovesNonZeroComponentsTogether) {
   std::srand(21);
-  ASSERT_EQ(ov::addParticles(40, 0, Vector(10, 5), 0, Vector(1, 0), 0, 24, 0, 0, 0, 5, 0, 255, 0,
-                             0, 200, 250, 20, 0),
+  ASSERT_EQ(ov::addParticles(40, 0, Vector(10, 5), 0, Vector(1, 0), 0, 24, 0, 0, 0, 5, 0, 255, 0, 0,
+                             200, 250, 20, 0),
             0);
   std::set<int> offsets;
   bool clamped = false;

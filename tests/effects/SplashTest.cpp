@@ -15,17 +15,17 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventKeyboard.h>
-#include <orvane/events/EventStep.h>
 #include <orvane/core/GameManager.h>
-#include <orvane/input/InputManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/effects/Splash.h>
 #include <orvane/effects/SplashOrvane.h>
-#include "TestSupport.h"
-#include <orvane/world/WorldManager.h>
 #include <orvane/effects/effects.h>
+#include <orvane/events/EventKeyboard.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/input/InputManager.h>
+#include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ TEST(Splash, BeforeStartUpRefusesAndMakesNothing) {
   std::vector<std::string> lines = log.lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "splash(): Started.");
-  EXPECT_EQ(lines[1],
-            "splash(): Error! Cannot run splash screen until game manger is started.");
+  EXPECT_EQ(lines[1], "splash(): Error! Cannot run splash screen until game manger is started.");
   EXPECT_EQ(ov::WorldManager::getInstance().getAllObjects(true).getCount(), 0);
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ TEST(Event, UnknownNetworkLabelBecomesUndefinedWithAMessage) {
   ov::EventNetwork net(ov::CLOSE);
   net.setLabel(static_cast<ov::NetworkEventLabel>(-2));
   EXPECT_EQ(net.getLabel(), ov::UNDEFINED_LABEL);
-  for (ov::NetworkEventLabel label : {ov::UNDEFINED_LABEL, ov::ACCEPT, ov::CONNECT, ov::CLOSE, ov::DATA}) {
+  for (ov::NetworkEventLabel label :
+       {ov::UNDEFINED_LABEL, ov::ACCEPT, ov::CONNECT, ov::CLOSE, ov::DATA}) {
     net.setLabel(label);
     EXPECT_EQ(net.getLabel(), label);
   }
@@ -111,10 +112,10 @@ TEST(Event, KeyNumberingIsTheEnginesOwn) {
   const struct {
     Key key;
     int value;
-  } cases[] = {{UNDEFINED_KEY, -1}, {SPACE, 0},      {RETURN, 1},      {TAB, 3},
-               {PAUSE, 8},          {TILDE, 11},     {SEMICOLON, 19},  {RIGHTSHIFT, 23},
-               {F1, 24},            {F12, 35},       {A, 36},          {Z, 61},
-               {NUM1, 62},          {NUM9, 70},      {NUM0, 71},       {BACKSPACE, 72}};
+  } cases[] = {
+      {UNDEFINED_KEY, -1}, {SPACE, 0},       {RETURN, 1}, {TAB, 3},       {PAUSE, 8}, {TILDE, 11},
+      {SEMICOLON, 19},     {RIGHTSHIFT, 23}, {F1, 24},    {F12, 35},      {A, 36},    {Z, 61},
+      {NUM1, 62},          {NUM9, 70},       {NUM0, 71},  {BACKSPACE, 72}};
   for (const auto &c : cases)
     EXPECT_EQ((int)c.key, c.value);
   EXPECT_EQ(ov::KEY_PRESSED, 0);
@@ -131,12 +132,35 @@ TEST(Event, KeyTextIsTheCharacterTyped) {
     Key key;
     const char *text;
   } cases[] = {
-      {SPACE, " "},  {MINUS, "-"},     {PLUS, "+"},      {TILDE, "~"},     {PERIOD, "."},
-      {COMMA, ","},  {SLASH, "/"},     {EQUAL, "="},     {BACKSLASH, "\\"}, {MULTIPLY, "*"},
-      {QUOTE, "\""}, {SEMICOLON, ";"}, {A, "A"},         {M, "M"},         {Z, "Z"},
-      {NUM0, "0"},   {NUM1, "1"},      {NUM9, "9"},      {LEFTARROW, ""},  {RETURN, ""},
-      {ESCAPE, ""},  {TAB, ""},        {PAUSE, ""},      {LEFTSHIFT, ""},  {RIGHTCONTROL, ""},
-      {F1, ""},      {F12, ""},        {BACKSPACE, ""},  {UNDEFINED_KEY, ""},
+      {SPACE, " "},
+      {MINUS, "-"},
+      {PLUS, "+"},
+      {TILDE, "~"},
+      {PERIOD, "."},
+      {COMMA, ","},
+      {SLASH, "/"},
+      {EQUAL, "="},
+      {BACKSLASH, "\\"},
+      {MULTIPLY, "*"},
+      {QUOTE, "\""},
+      {SEMICOLON, ";"},
+      {A, "A"},
+      {M, "M"},
+      {Z, "Z"},
+      {NUM0, "0"},
+      {NUM1, "1"},
+      {NUM9, "9"},
+      {LEFTARROW, ""},
+      {RETURN, ""},
+      {ESCAPE, ""},
+      {TAB, ""},
+      {PAUSE, ""},
+      {LEFTSHIFT, ""},
+      {RIGHTCONTROL, ""},
+      {F1, ""},
+      {F12, ""},
+      {BACKSPACE, ""},
+      {UNDEFINED_KEY, ""},
       {static_cast<Key>(97 + 40), ""},  // A window-library key passed through.
   };
   for (const auto &c : cases)

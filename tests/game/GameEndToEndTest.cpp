@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string BIN_DIR = ORVANE_BIN_DIR;
-const double CELL_WIDTH = 960.0 / 80;    // Pixels, from the shipped ov-config.txt.
+const double CELL_WIDTH = 960.0 / 80;  // Pixels, from the shipped ov-config.txt.
 const double CELL_HEIGHT = 1000.0 / 50;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -104,7 +104,8 @@ class GameProcess {
 std::string findWindow(GameProcess &game, int timeout_ms) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (Clock::now() < deadline && game.running()) {
-    std::istringstream ids(output("xdotool search --onlyvisible --name '^Gravity-Flip$' 2>/dev/null"));
+    std::istringstream ids(
+        output("xdotool search --onlyvisible --name '^Gravity-Flip$' 2>/dev/null"));
     std::string id;
     if (ids >> id)
       return id;

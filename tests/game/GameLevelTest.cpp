@@ -10,24 +10,22 @@
 #include <string>
 #include <utility>
 
-#include "TestSupport.h"
-#include "game.h"
 #include <orvane/orvane.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/ViewObject.h>
+#include "TestSupport.h"
+#include "game.h"
 
 namespace {
 
-const char *const LABELS[] = {"spr_player", "spr_spike1", "spr_spike2", "spr_spike3",
+const char *const LABELS[] = {"spr_player", "spr_spike1", "spr_spike2",  "spr_spike3",
                               "spr_spike4", "spr_wall",   "spr_victory", "spr_end"};
 
 // The engine started without a window, in the source tree so that the
 // sprites read are the ones checked in, with the world sized as main sizes it.
 class GameWorld : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow()); }
   void TearDown() override { ov::GameManager::getInstance().shutDown(); }
 
   ov::Object *nth(const std::string &type, int index) {
@@ -91,10 +89,12 @@ TEST_F(GameLevel, HoldsEveryPieceOnce) {
   std::map<std::pair<float, float>, int> walls_at, spikes_at;
   ov::ObjectList walls = world.objectsOfType("wall");
   for (ov::ObjectListIterator li(&walls); !li.isDone(); li.next())
-    walls_at[{li.currentObject()->getPosition().getX(), li.currentObject()->getPosition().getY()}]++;
+    walls_at[{li.currentObject()->getPosition().getX(),
+              li.currentObject()->getPosition().getY()}]++;
   ov::ObjectList spikes = world.objectsOfType("spike");
   for (ov::ObjectListIterator li(&spikes); !li.isDone(); li.next())
-    spikes_at[{li.currentObject()->getPosition().getX(), li.currentObject()->getPosition().getY()}]++;
+    spikes_at[{li.currentObject()->getPosition().getX(),
+               li.currentObject()->getPosition().getY()}]++;
   std::map<std::pair<float, float>, int> doubled;
   for (const auto &entry : walls_at)
     if (entry.second > 1)
@@ -113,14 +113,14 @@ TEST_F(GameLevel, PlacesPiecesInTheOrderOfTheirRuns) {
     float x, y;
   };
   const Piece pieces[] = {
-      {"wall", 0, "spr_wall", 0, 0},            // The start room's left wall, top down.
+      {"wall", 0, "spr_wall", 0, 0},  // The start room's left wall, top down.
       {"wall", 10, "spr_wall", 0, 20},
       {"wall", 11, "spr_wall", 0, 22},          // Then its floor, left to right.
       {"spike", 22, "spr_spike1", 202.5f, 49},  // A floor laid right to left ...
       {"wall", 131, "spr_wall", 175.5f, 50},    // ... ends on its left.
       {"wall", 181, "spr_wall", 202.5f, 94},
       {"spike", 31, "spr_spike1", 27, 32.75f},
-      {"spike", 36, "spr_spike3", 25, 1402},    // The shaft's spiked sides.
+      {"spike", 36, "spr_spike3", 25, 1402},  // The shaft's spiked sides.
       {"spike", 326, "spr_spike4", 2, 1402},
       {"spike", 632, "spr_spike1", 103.5f, static_cast<float>(1982.8)},
       {"wall", 2262, "spr_wall", 31.5f, 1976},  // 4.5 i + 27 from i = 1.
@@ -187,11 +187,13 @@ TEST_F(GameLevel, SpritesFitTheLevelGrid) {
       if (sprite == "spr_spike1")  // Up from a floor.
         lined = s.getCorner().getY() <= w.getCorner().getY() - 1;
       else if (sprite == "spr_spike2")  // Down from a ceiling.
-        lined = s.getCorner().getY() + s.getVertical() >= w.getCorner().getY() + w.getVertical() + 1;
+        lined =
+            s.getCorner().getY() + s.getVertical() >= w.getCorner().getY() + w.getVertical() + 1;
       else if (sprite == "spr_spike3")  // Left off a wall's left face.
         lined = s.getCorner().getX() <= w.getCorner().getX() - 1;
       else if (sprite == "spr_spike4")  // Right off a wall's right face.
-        lined = s.getCorner().getX() + s.getHorizontal() >= w.getCorner().getX() + w.getHorizontal() + 1;
+        lined = s.getCorner().getX() + s.getHorizontal() >=
+                w.getCorner().getX() + w.getHorizontal() + 1;
     }
     EXPECT_TRUE(lined) << sprite << " at " << p_spike->getPosition().toString();
   }

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "TestSupport.h"
-#include "game.h"
 #include <orvane/orvane.h>
 #include <orvane/world/ViewObject.h>
+#include "TestSupport.h"
+#include "game.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ class PlayerPhysics : public ::testing::Test {
     return p_wall;
   }
 
-  static bool touches(const ov::Object *p_a, const ov::Object *p_b, ov::Vector shift = ov::Vector()) {
+  static bool touches(const ov::Object *p_a, const ov::Object *p_b,
+                      ov::Vector shift = ov::Vector()) {
     ov::Box a = ov::getWorldBox(p_a);
     a.setCorner(a.getCorner() + shift);
     return ov::boxIntersectsBox(a, ov::getWorldBox(p_b));
@@ -316,13 +317,9 @@ void PlayerPhysics::reachTheFlag(bool spiked) {
   EXPECT_EQ(world().objectsOfType("end").getCount(), 1);
 }
 
-TEST_F(PlayerPhysics, TheFlagPutsUpTheEndBannerOnce) {
-  reachTheFlag(false);
-}
+TEST_F(PlayerPhysics, TheFlagPutsUpTheEndBannerOnce) { reachTheFlag(false); }
 
-TEST_F(PlayerPhysics, TheFlagWinsOverASpikeMetInTheSameStep) {
-  reachTheFlag(true);
-}
+TEST_F(PlayerPhysics, TheFlagWinsOverASpikeMetInTheSameStep) { reachTheFlag(true); }
 
 // A player that already overlaps a wall and moves away from it finds the wall
 // at its destination but never ahead; the approach must still end.
@@ -363,8 +360,8 @@ TEST_F(PlayerPhysics, TheViewScrollsByTheLastWalkEveryStep) {
   ov::Vector before = world().getView().getCorner();
   step();
   EXPECT_NEAR(world().getView().getCorner().getX(), before.getX() + walk, 1e-4);
-  EXPECT_NEAR(world().getView().getCorner().getY(),
-              before.getY() + p_player->getVerticalVelocity(), 1e-4);
+  EXPECT_NEAR(world().getView().getCorner().getY(), before.getY() + p_player->getVerticalVelocity(),
+              1e-4);
   before = world().getView().getCorner();
   step();  // No walk this step: the last one still counts.
   EXPECT_NEAR(world().getView().getCorner().getX(), before.getX() + walk, 1e-4);

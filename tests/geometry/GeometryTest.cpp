@@ -50,13 +50,13 @@ TEST(Geometry, BoxesIntersectOnClosedEdges) {
 
 TEST(Geometry, ContainmentIncludesEveryEdgeAndCorner) {
   Box b = box(0, 0, 2, 1);
-  const Vector inside[] = {Vector(0, 0), Vector(2, 0), Vector(0, 1), Vector(2, 1),
-                           Vector(1, 0), Vector(1, 1), Vector(0, 0.5f), Vector(2, 0.5f),
-                           Vector(1, 0.5f)};
+  const Vector inside[] = {Vector(0, 0),    Vector(2, 0),    Vector(0, 1),
+                           Vector(2, 1),    Vector(1, 0),    Vector(1, 1),
+                           Vector(0, 0.5f), Vector(2, 0.5f), Vector(1, 0.5f)};
   for (const Vector &p : inside)
     EXPECT_TRUE(ov::boxContainsPosition(b, p)) << p.toString();
   const Vector outside[] = {Vector(-0.001f, 0), Vector(2.001f, 1), Vector(1, -0.001f),
-                            Vector(1, 1.001f), Vector(NaN, 0.5f), Vector(1, NaN)};
+                            Vector(1, 1.001f),  Vector(NaN, 0.5f), Vector(1, NaN)};
   for (const Vector &p : outside)
     EXPECT_FALSE(ov::boxContainsPosition(b, p)) << p.toString();
 

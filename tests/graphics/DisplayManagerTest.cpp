@@ -12,15 +12,15 @@
 #include <vector>
 
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventStep.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/resources/ResourceManager.h>
-#include "TestSupport.h"
-#include <orvane/world/WorldManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/events/EventStep.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
+#include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ bool inked(sf::Color c) { return c.g > 0; }  // Any trace of a green glyph.
 class DisplayWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ovtest::setConfig("headless:false,window_background_color:blue,window_title:OrvaneDisplayTest,");
+    ovtest::setConfig(
+        "headless:false,window_background_color:blue,window_title:OrvaneDisplayTest,");
     ASSERT_EQ(dm.startUp(), 0);
     ASSERT_NE(dm.getWindow(), nullptr);
     ovtest::newRedCellFrame();
@@ -182,7 +183,7 @@ TEST_F(DisplayWindow, AShakeMovesGlyphsButNotRectanglesAndThenStops) {
   std::vector<int> expected_x;
   for (int i = 0; i < 3; i++) {
     expected_x.push_back(3 - 2 * (std::rand() % 3));  // Severity 2.
-    std::rand();                                        // Severity 0: always 1.
+    std::rand();                                      // Severity 0: always 1.
   }
   std::srand(seed);
   dm.shake(2, 0, 3, false);
@@ -234,7 +235,8 @@ TEST(DisplayHeadless, StartsWithoutAWindowAndDrawsNothing) {
   ovtest::setConfig("headless:true,window_horizontal_chars:40,window_vertical_pixels:600,");
   ov::DisplayManager &dm = ov::DisplayManager::getInstance();
   ASSERT_EQ(dm.startUp(), 0);
-  EXPECT_TRUE(log.contains("DisplayManager::startUp(): not doing graphics since in headless mode."));
+  EXPECT_TRUE(
+      log.contains("DisplayManager::startUp(): not doing graphics since in headless mode."));
   EXPECT_EQ(dm.getWindow(), nullptr);
   EXPECT_EQ(dm.getHorizontalChars(), 40);
   EXPECT_EQ(dm.getVerticalPixels(), 600);
@@ -290,7 +292,8 @@ TEST(DisplayLifecycle, FailsCleanlyWithoutItsFontOrWithoutCells) {
   ov::DisplayManager &dm = ov::DisplayManager::getInstance();
   ovtest::setConfig("headless:false,font_file:/nonexistent/font.ttf,");
   EXPECT_EQ(dm.startUp(), -1);
-  EXPECT_TRUE(log.contains("DisplayManager::startUp(): Unable to load font from file '/nonexistent/font.ttf'."));
+  EXPECT_TRUE(log.contains(
+      "DisplayManager::startUp(): Unable to load font from file '/nonexistent/font.ttf'."));
   EXPECT_FALSE(dm.isStarted());
   EXPECT_EQ(dm.drawChar(ov::Vector(1, 1), 'a', ov::WHITE), -1);
 
@@ -391,9 +394,10 @@ TEST_F(EngineRun, TheDisplayStartsFirstAndStopsLast) {
     if (line.rfind("Display manager", 0) == 0 || line.rfind("Resource manager", 0) == 0 ||
         line.rfind("World manager", 0) == 0)
       order.push_back(line);
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "Display manager started.", "Resource manager started.", "World manager started.",
-                       "World manager stopped", "Resource manager stopped", "Display manager stopped"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Display manager started.", "Resource manager started.",
+                                      "World manager started.", "World manager stopped",
+                                      "Resource manager stopped", "Display manager stopped"}));
 }
 
 TEST_F(EngineRun, ADisplayThatCannotStartStopsStartUp) {

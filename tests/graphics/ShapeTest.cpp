@@ -10,13 +10,13 @@
 #include <SFML/Graphics.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/resources/ResourceManager.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Shape.h>
-#include "TestSupport.h"
+#include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ struct Comparison {
 };
 
 template <typename Painted>
-Comparison compare(const sf::Image &image, const Figure &figure, float left, float top,
-                   float zoom, Painted painted) {
+Comparison compare(const sf::Image &image, const Figure &figure, float left, float top, float zoom,
+                   Painted painted) {
   std::vector<sf::Vector2f> c = figure.corners();
   sf::Vector2f centre(0, 0);
   for (const sf::Vector2f &p : c)
@@ -74,7 +74,9 @@ Comparison compare(const sf::Image &image, const Figure &figure, float left, flo
         sf::Vector2f a = c[i], b = c[(i + 1) % c.size()];
         sf::Vector2f e = b - a;
         float length = std::sqrt(e.x * e.x + e.y * e.y);
-        auto side = [&](sf::Vector2f p) { return (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / length; };
+        auto side = [&](sf::Vector2f p) {
+          return (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / length;
+        };
         float d = side(q) * (side(centre) > 0 ? 1.0f : -1.0f);  // > 0 on the inner side.
         nearest = std::fmin(nearest, std::fabs(d));
         inside = inside && d > 0;

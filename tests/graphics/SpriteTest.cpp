@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <orvane/core/LogManager.h>
 #include <orvane/graphics/Animation.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
-#include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/resources/ResourceManager.h>
 #include <orvane/graphics/Sprite.h>
-#include "TestSupport.h"
+#include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -157,9 +157,7 @@ TEST_F(AnimationPlayback, EachFrameStaysForSlowdownDraws) {
     int slowdown;
     std::vector<int> shown;
   } cases[] = {
-      {3, {0, 0, 0, 1, 1, 1, 0}},
-      {1, {0, 1, 0, 1}},
-      {0, {0, 1, 0, 1}},  // Like 1.
+      {3, {0, 0, 0, 1, 1, 1, 0}}, {1, {0, 1, 0, 1}}, {0, {0, 1, 0, 1}},  // Like 1.
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.slowdown);

@@ -17,16 +17,16 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
-#include <orvane/graphics/DisplayManager.h>
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventStep.h>
-#include <orvane/core/GameManager.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
-#include <orvane/core/LogManager.h>
 #include <orvane/world/Object.h>
-#include "TestSupport.h"
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ class InputWindowTest : public ::testing::Test {
     }
     ASSERT_TRUE(focused) << "the window never took the keyboard focus";
     ASSERT_EQ(xdo("mousemove --window " + window_id + " 640 320"), 0);
-    ASSERT_TRUE(waitFor([this] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(640, 320); }));
+    ASSERT_TRUE(
+        waitFor([this] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(640, 320); }));
     for (int i = 0; i < 3; i++) {  // Drain what mapping and focusing queued.
       InputManager::getInstance().getInput();
       pause(10);
@@ -206,7 +207,8 @@ using Events = std::vector<std::string>;
 
 TEST_F(InputWindowTest, HeldKeyIsPressedThenDownEveryIterationThenReleased) {
   keyDown("a", sf::Keyboard::A);
-  EXPECT_EQ(iteration(), (Events{key(ov::KEY_PRESSED, Keyboard::A), key(ov::KEY_DOWN, Keyboard::A)}));
+  EXPECT_EQ(iteration(),
+            (Events{key(ov::KEY_PRESSED, Keyboard::A), key(ov::KEY_DOWN, Keyboard::A)}));
   EXPECT_EQ(iteration(), (Events{key(ov::KEY_DOWN, Keyboard::A)}));
   EXPECT_EQ(iteration(), (Events{key(ov::KEY_DOWN, Keyboard::A)}));
   keyUp("a", sf::Keyboard::A);
@@ -268,7 +270,8 @@ TEST_F(InputWindowTest, KeyRepeatIsOffWhileRunningAndBackOnAfterShutDown) {
 
 TEST_F(InputWindowTest, MouseMoveIsReportedInCells) {
   ASSERT_EQ(xdo("mousemove --window " + window_id + " 128 64"), 0);
-  ASSERT_TRUE(waitFor([this] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(128, 64); }));
+  ASSERT_TRUE(
+      waitFor([this] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(128, 64); }));
   EXPECT_EQ(iteration(), (Events{mouse(ov::MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, 10, 2)}));
 }
 
@@ -308,7 +311,8 @@ TEST_F(InputWindowTest, LeftAndMiddleHeldArePressedLeftThenMiddle) {
   buttonDown(1, sf::Mouse::Left);
   iteration();
   ASSERT_EQ(xdo("mousemove --window " + window_id + " 256 96"), 0);
-  ASSERT_TRUE(waitFor([this] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(256, 96); }));
+  ASSERT_TRUE(
+      waitFor([this] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(256, 96); }));
   EXPECT_EQ(iteration(), (Events{mouse(ov::MOVED, Mouse::UNDEFINED_MOUSE_BUTTON, 20, 3),
                                  mouse(ov::PRESSED, Mouse::LEFT, 20, 3),
                                  mouse(ov::PRESSED, Mouse::MIDDLE, 20, 3)}));
@@ -330,15 +334,17 @@ TEST_F(InputWindowTest, WindowCloseSetsGameOverAndStopsTheIteration) {
   EXPECT_TRUE(log.contains("InputManager::getInput(): Window close event. Setting game over."));
 
   // The key press behind the close is not lost: it comes next iteration.
-  EXPECT_EQ(iteration(), (Events{key(ov::KEY_PRESSED, Keyboard::B), key(ov::KEY_RELEASED, Keyboard::B),
-                                 key(ov::KEY_DOWN, Keyboard::A)}));
+  EXPECT_EQ(iteration(),
+            (Events{key(ov::KEY_PRESSED, Keyboard::B), key(ov::KEY_RELEASED, Keyboard::B),
+                    key(ov::KEY_DOWN, Keyboard::A)}));
 }
 
 TEST_F(InputWindowTest, LostWindowIsReportedOnEveryCall) {
   ov::DisplayManager::getInstance().shutDown();
   InputManager::getInstance().getInput();
   InputManager::getInstance().getInput();
-  EXPECT_EQ(log.count("InputManager::getInput(): DisplayManager unexpectedly returned null window!"), 2);
+  EXPECT_EQ(
+      log.count("InputManager::getInput(): DisplayManager unexpectedly returned null window!"), 2);
   EXPECT_TRUE(p_recorder->events.empty());
   InputManager::getInstance().shutDown();  // No window to restore key repeat on: no crash.
   EXPECT_FALSE(InputManager::getInstance().isStarted());
@@ -364,23 +370,35 @@ TEST(InputManager, TranslatesWindowKeyCodesToEngineKeys) {
     sf::Keyboard::Key code;
     int expected;
   } cases[] = {
-      {sf::Keyboard::A, Keyboard::A},           {sf::Keyboard::Z, Keyboard::Z},
-      {sf::Keyboard::Num0, Keyboard::NUM0},     {sf::Keyboard::Num1, Keyboard::NUM1},
-      {sf::Keyboard::Num9, Keyboard::NUM9},     {sf::Keyboard::Escape, Keyboard::ESCAPE},
+      {sf::Keyboard::A, Keyboard::A},
+      {sf::Keyboard::Z, Keyboard::Z},
+      {sf::Keyboard::Num0, Keyboard::NUM0},
+      {sf::Keyboard::Num1, Keyboard::NUM1},
+      {sf::Keyboard::Num9, Keyboard::NUM9},
+      {sf::Keyboard::Escape, Keyboard::ESCAPE},
       {sf::Keyboard::LControl, Keyboard::LEFTCONTROL},
       {sf::Keyboard::RShift, Keyboard::RIGHTSHIFT},
       {sf::Keyboard::Semicolon, Keyboard::SEMICOLON},
-      {sf::Keyboard::Quote, Keyboard::QUOTE},   {sf::Keyboard::Tilde, Keyboard::TILDE},
-      {sf::Keyboard::Equal, Keyboard::EQUAL},   {sf::Keyboard::Space, Keyboard::SPACE},
-      {sf::Keyboard::Enter, Keyboard::RETURN},  {sf::Keyboard::Backspace, Keyboard::BACKSPACE},
-      {sf::Keyboard::Tab, Keyboard::TAB},       {sf::Keyboard::Add, Keyboard::PLUS},
-      {sf::Keyboard::Subtract, Keyboard::MINUS}, {sf::Keyboard::Multiply, Keyboard::MULTIPLY},
-      {sf::Keyboard::Left, Keyboard::LEFTARROW}, {sf::Keyboard::Down, Keyboard::DOWNARROW},
-      {sf::Keyboard::F1, Keyboard::F1},         {sf::Keyboard::F12, Keyboard::F12},
+      {sf::Keyboard::Quote, Keyboard::QUOTE},
+      {sf::Keyboard::Tilde, Keyboard::TILDE},
+      {sf::Keyboard::Equal, Keyboard::EQUAL},
+      {sf::Keyboard::Space, Keyboard::SPACE},
+      {sf::Keyboard::Enter, Keyboard::RETURN},
+      {sf::Keyboard::Backspace, Keyboard::BACKSPACE},
+      {sf::Keyboard::Tab, Keyboard::TAB},
+      {sf::Keyboard::Add, Keyboard::PLUS},
+      {sf::Keyboard::Subtract, Keyboard::MINUS},
+      {sf::Keyboard::Multiply, Keyboard::MULTIPLY},
+      {sf::Keyboard::Left, Keyboard::LEFTARROW},
+      {sf::Keyboard::Down, Keyboard::DOWNARROW},
+      {sf::Keyboard::F1, Keyboard::F1},
+      {sf::Keyboard::F12, Keyboard::F12},
       {sf::Keyboard::Pause, Keyboard::PAUSE},
       // Keys without an engine name pass through shifted by 97.
-      {sf::Keyboard::Unknown, 96},              {sf::Keyboard::Hyphen, 56 + 97},
-      {sf::Keyboard::Numpad0, 75 + 97},         {sf::Keyboard::F13, 97 + 97},
+      {sf::Keyboard::Unknown, 96},
+      {sf::Keyboard::Hyphen, 56 + 97},
+      {sf::Keyboard::Numpad0, 75 + 97},
+      {sf::Keyboard::F13, 97 + 97},
       {sf::Keyboard::Home, 64 + 97},
   };
   ovtest::LogCapture log;
@@ -413,8 +431,9 @@ TEST(InputManager, NeedsTheDisplayStartedFirst) {
   ovtest::LogCapture log;
   ovtest::setConfig("headless:false,");
   EXPECT_EQ(InputManager::getInstance().startUp(), -1);
-  EXPECT_TRUE(log.contains(
-      "InputManager::startUp(): Error starting InputManager. DisplayManager must be started first."));
+  EXPECT_TRUE(
+      log.contains("InputManager::startUp(): Error starting InputManager. DisplayManager must be "
+                   "started first."));
   EXPECT_FALSE(InputManager::getInstance().isStarted());
 
   // Used anyway, before start-up and after shut-down: a message, no crash.

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include <orvane/orvane.h>
 #include <orvane/network/NetworkManager.h>
+#include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ int listeningPort() {
 std::string prefix(std::int32_t length) { return std::string((const char *)&length, 4); }
 
 // A message as the engine frames it: length of the whole, then the payload.
-std::string message(const std::string &payload) { return prefix((std::int32_t)payload.size() + 4) + payload; }
+std::string message(const std::string &payload) {
+  return prefix((std::int32_t)payload.size() + 4) + payload;
+}
 
 // The far end of a connection: a plain socket.
 class Peer {
@@ -123,7 +125,8 @@ struct Seen {
 };
 
 std::ostream &operator<<(std::ostream &out, const Seen &seen) {
-  return out << "{label " << seen.label << ", index " << seen.index << ", bytes " << seen.bytes << "}";
+  return out << "{label " << seen.label << ", index " << seen.index << ", bytes " << seen.bytes
+             << "}";
 }
 
 // Records every network event; when told to, takes each whole message off its connection.
@@ -200,7 +203,8 @@ TEST_F(NetworkManagerTest, ServerAcceptsClientsAndEachSideKeepsItsMode) {
   ASSERT_TRUE(waitReadable(NM().getSocket(-1)));
   EXPECT_EQ(NM().accept(), 2);
   EXPECT_EQ(NM().getNumConnections(), 3);
-  EXPECT_EQ(recorder.seen, (std::vector<Seen>{{ov::ACCEPT, 0, 0}, {ov::CONNECT, 1, 0}, {ov::ACCEPT, 2, 0}}));
+  EXPECT_EQ(recorder.seen,
+            (std::vector<Seen>{{ov::ACCEPT, 0, 0}, {ov::CONNECT, 1, 0}, {ov::ACCEPT, 2, 0}}));
 
   // Accepted connections never block the loop; one made by connect blocks.
   EXPECT_TRUE(fcntl(NM().getSocket(0), F_GETFL) & O_NONBLOCK);
@@ -234,7 +238,8 @@ TEST_F(NetworkManagerTest, AcceptAtTheLimitClosesTheNewcomerWithoutAnEvent) {
   ov::LogManager::getInstance().setLogLevel(1);
   Peer fourth;
   EXPECT_EQ(acceptPeer(fourth, port), -1);
-  EXPECT_TRUE(log.contains("NetworkManager::accept(): Warning! accept() connection, but at limit (1)."));
+  EXPECT_TRUE(
+      log.contains("NetworkManager::accept(): Warning! accept() connection, but at limit (1)."));
   EXPECT_TRUE(log.contains("\tUse NM.setMaxSockets() to change."));
 
   NM().setMaxConnections(2);
@@ -253,9 +258,11 @@ TEST_F(NetworkManagerTest, MisuseFailsWithItsMessage) {
   ASSERT_EQ(acceptPeer(b, port), 1);
   char buffer[8] = {};
   EXPECT_EQ(NM().send(buffer, 4, 5), -1);
-  EXPECT_TRUE(log.contains("NetworkManager::send(): Error! Socket 5 not connected. Unable to send."));
+  EXPECT_TRUE(
+      log.contains("NetworkManager::send(): Error! Socket 5 not connected. Unable to send."));
   EXPECT_EQ(NM().receive(buffer, 4, false, 2), -1);
-  EXPECT_TRUE(log.contains("NetworkManager::receive(): Error! Socket 2 not connected. Unable to receive."));
+  EXPECT_TRUE(
+      log.contains("NetworkManager::receive(): Error! Socket 2 not connected. Unable to receive."));
   EXPECT_EQ(NM().isData(-1), -1);
   EXPECT_TRUE(log.contains("NetworkManager::isData(): Error! Sock index -1 not connected."));
   EXPECT_EQ(NM().close(2), -1);
@@ -274,11 +281,12 @@ TEST_F(NetworkManagerTest, MisuseFailsWithItsMessage) {
   EXPECT_TRUE(log.contains("NetworkManager::getSocket(): sock_index is 9"));
   EXPECT_TRUE(log.contains("\tm_unconnected_sock is " + std::to_string(NM().getSocket(-1))));
 
-  for (const std::string &type : {ov::NETWORK_EVENT, ov::KEYBOARD_NETWORK_EVENT, ov::MOUSE_NETWORK_EVENT,
-                                  ov::CUSTOM_NETWORK_EVENT})
+  for (const std::string &type : {ov::NETWORK_EVENT, ov::KEYBOARD_NETWORK_EVENT,
+                                  ov::MOUSE_NETWORK_EVENT, ov::CUSTOM_NETWORK_EVENT})
     EXPECT_TRUE(NM().isValid(type)) << type;
   EXPECT_FALSE(NM().isValid(ov::STEP_EVENT));
-  EXPECT_TRUE(log.contains("NetworkManager::isValid(): Error! NetworkManager does not handle ov-step."));
+  EXPECT_TRUE(
+      log.contains("NetworkManager::isValid(): Error! NetworkManager does not handle ov-step."));
 }
 
 TEST_F(NetworkManagerTest, CloseShiftsLaterConnectionsDownAndCloseAllReportsIndexZero) {
@@ -321,7 +329,9 @@ TEST_F(NetworkManagerTest, OnlyAWholeMessageRaisesADataEvent) {
       {"exactly ten bytes", ten, {10}},
       {"two messages back to back", message("ab") + message("cdef"), {6, 8}},
       {"a bare prefix of four", prefix(4), {4}},
-      {"the largest message", message(std::string(ov::MAX_MESSAGE_BYTES - 4, 'x')), {ov::MAX_MESSAGE_BYTES}},
+      {"the largest message",
+       message(std::string(ov::MAX_MESSAGE_BYTES - 4, 'x')),
+       {ov::MAX_MESSAGE_BYTES}},
   };
   int port = serve((int)cases.size());
   for (const Case &c : cases) {
@@ -383,7 +393,8 @@ TEST_F(NetworkManagerTest, AnImpossibleLengthClosesTheConnectionAndReachesNoHand
     EXPECT_EQ(recorder.seen, std::vector<Seen>{(Seen{ov::CLOSE, 0, 0})});
     EXPECT_EQ(NM().getNumConnections(), 0);
     EXPECT_TRUE(peer.seesEnd());
-    EXPECT_TRUE(log.contains("sent a message length of " + std::to_string(length) + " (allowed 4 to 65536)"));
+    EXPECT_TRUE(log.contains("sent a message length of " + std::to_string(length) +
+                             " (allowed 4 to 65536)"));
   }
 }
 
@@ -413,8 +424,10 @@ TEST_F(NetworkManagerTest, APeerThatGoesAwayIsClosedOnceItsWholeMessagesAreDeliv
   // Half a message can never be completed: dropped, with a warning.
   EXPECT_EQ(NM().genDataEvents(0), 1);
   EXPECT_EQ(NM().genDataEvents(0), 1);
-  EXPECT_EQ(recorder.seen, (std::vector<Seen>{{ov::DATA, 0, (int)sent.size()}, {ov::CLOSE, 0, 0},
-                                              {ov::CLOSE, 0, 0}, {ov::CLOSE, 0, 0}}));
+  EXPECT_EQ(recorder.seen, (std::vector<Seen>{{ov::DATA, 0, (int)sent.size()},
+                                              {ov::CLOSE, 0, 0},
+                                              {ov::CLOSE, 0, 0},
+                                              {ov::CLOSE, 0, 0}}));
   EXPECT_EQ(NM().getNumConnections(), 0);
   EXPECT_EQ(log.count("closed mid-message, 6 bytes dropped"), 1);
 }
@@ -615,7 +628,8 @@ TEST_F(NetworkLoop, TheLoopAcceptsAndDeliversEveryWholeMessage) {
   ASSERT_TRUE(peer.write(message("one") + message("two")));
   ov::GameManager::getInstance().run();
 
-  EXPECT_EQ(p_listener->seen, (std::vector<Seen>{{ov::ACCEPT, 0, 0}, {ov::DATA, 0, 7}, {ov::DATA, 0, 7}}));
+  EXPECT_EQ(p_listener->seen,
+            (std::vector<Seen>{{ov::ACCEPT, 0, 0}, {ov::DATA, 0, 7}, {ov::DATA, 0, 7}}));
   EXPECT_EQ(p_listener->messages, (std::vector<std::string>{message("one"), message("two")}));
   EXPECT_FALSE(log.contains("Residual network data."));
 

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include <orvane/graphics/DisplayManager.h>
-#include <orvane/events/EventPath.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
-#include <orvane/world/ObjectList.h>
+#include <orvane/core/utility.h>
+#include <orvane/events/EventPath.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/path/Path.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
-#include "TestSupport.h"
+#include <orvane/world/Object.h>
+#include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
-#include <orvane/core/utility.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -120,8 +120,8 @@ TEST_F(PathFindTest, TiesGoToTheEarliestDiscoveredAndEqualCostsTakeTheNewWay) {
 }
 
 TEST_F(PathFindTest, OnlyHardObjectsBlockAndAWallHoldingTheEndIsEnterable) {
-  block(3, 2, 1, 5);                   // HARD column x = 3, y 2..6, with a gap below.
-  block(5, 0, 1, 10, ov::SOFT);        // Never block.
+  block(3, 2, 1, 5);             // HARD column x = 3, y 2..6, with a gap below.
+  block(5, 0, 1, 10, ov::SOFT);  // Never block.
   block(6, 0, 1, 10, ov::SPECTRAL);
   ov::PathFind around(seeker(1, 4), ov::Vector(1, 4), ov::Vector(8, 4));
   ASSERT_EQ(runSearch(around), 2);  // Through the SOFT and SPECTRAL columns.
@@ -322,8 +322,10 @@ TEST(PathDrawTest, MarksTheNodesStillAhead) {
   for (int cy = 0; cy < 24; cy++)
     for (int cx = 0; cx < 80; cx++) {
       bool yellow = false;
-      for (unsigned int py = (unsigned int)cy * 20; py < (unsigned int)cy * 20 + 20 && !yellow; py++)
-        for (unsigned int px = (unsigned int)cx * 10; px < (unsigned int)cx * 10 + 10 && !yellow; px++)
+      for (unsigned int py = (unsigned int)cy * 20; py < (unsigned int)cy * 20 + 20 && !yellow;
+           py++)
+        for (unsigned int px = (unsigned int)cx * 10; px < (unsigned int)cx * 10 + 10 && !yellow;
+             px++)
           yellow = image.getPixel(px, py) == ov::colorToSFML(ov::YELLOW);
       if (yellow)
         yellow_cells.push_back(ov::Vector((float)cx, (float)cy));
@@ -500,7 +502,9 @@ struct RandomWorld {
   ov::Vector from, to;
 
   RandomWorld(std::mt19937 &rng, int columns, int rows) {
-    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto real = [&](float lo, float hi) {
+      return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
     auto cell = [&](int n) { return (float)std::uniform_int_distribution<int>(0, n - 1)(rng); };
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
     setWorld((float)columns, (float)rows);
@@ -519,7 +523,8 @@ struct RandomWorld {
         objects.back()->setBox(ov::Box(ov::Vector(0, 0), inf, inf));
       }
       if (chance(big ? 0.7 : 0.05))
-        objects.push_back(block(cell(columns / 8 + 1), cell(rows / 8 + 1), real(60, 120), real(40, 80)));
+        objects.push_back(
+            block(cell(columns / 8 + 1), cell(rows / 8 + 1), real(60, 120), real(40, 80)));
     };
     bool odd_first = chance(0.5);
     if (odd_first)
@@ -560,7 +565,8 @@ struct RandomWorld {
   void disturb(std::mt19937 &rng) {
     if (objects.empty())
       return;
-    ov::Object *p_o = objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)];
+    ov::Object *p_o =
+        objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)];
     if (std::bernoulli_distribution(0.5)(rng))
       p_o->setPosition(p_o->getPosition() + ov::Vector(1, 0));
     else
@@ -574,7 +580,9 @@ std::string cellText(const ReferenceSearch &reference) {
 
 // Worlds of a few cells up to some thousands (big enough that big objects and
 // searchers are indexed differently from small ones).
-int worldSize(std::mt19937 &rng, int trial, int big) { return trial % 25 == 0 ? big : 3 + (int)(rng() % 12); }
+int worldSize(std::mt19937 &rng, int trial, int big) {
+  return trial % 25 == 0 ? big : 3 + (int)(rng() % 12);
+}
 
 // Stepped one call at a time, while the world changes now and then.
 TEST_F(PathFindTest, MatchesThePlainAlgorithmStepByStep) {

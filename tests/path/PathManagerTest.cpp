@@ -9,15 +9,15 @@
 #include <string>
 
 #include <orvane/core/Config.h>
-#include <orvane/events/EventPath.h>
-#include <orvane/events/EventStep.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
+#include <orvane/events/EventPath.h>
+#include <orvane/events/EventStep.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
-#include "TestSupport.h"
+#include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ ovtest::Recorder *listener(std::vector<int> *p_statuses, ovtest::FakeTime *p_tim
 
 TEST_F(PathManagerTest, KeepsEachSearchOnce) {
   ov::Object *p_o = new ov::Object;
-  ov::PathFind a(p_o, ov::Vector(1, 1), ov::Vector(2, 2)), b(p_o, ov::Vector(1, 1), ov::Vector(3, 3));
+  ov::PathFind a(p_o, ov::Vector(1, 1), ov::Vector(2, 2)),
+      b(p_o, ov::Vector(1, 1), ov::Vector(3, 3));
   EXPECT_EQ(paths().addPathFind(nullptr), -1);
   EXPECT_EQ(paths().addPathFind(&a), 0);
   EXPECT_EQ(paths().addPathFind(&a), -1);
@@ -103,8 +104,10 @@ TEST_F(PathManagerTest, StopsTheSweepOnceTheTimeIsExceeded) {
     int logged_before = world.log.count(message);
     ovtest::FakeTime time;
     std::vector<int> first_statuses, second_statuses;
-    ov::PathFind first(listener(&first_statuses, &time, c.ms_per_event), ov::Vector(1, 1), ov::Vector(1, 1));
-    ov::PathFind second(listener(&second_statuses, &time, c.ms_per_event), ov::Vector(2, 2), ov::Vector(2, 2));
+    ov::PathFind first(listener(&first_statuses, &time, c.ms_per_event), ov::Vector(1, 1),
+                       ov::Vector(1, 1));
+    ov::PathFind second(listener(&second_statuses, &time, c.ms_per_event), ov::Vector(2, 2),
+                        ov::Vector(2, 2));
     paths().addPathFind(&first);
     paths().addPathFind(&second);
     paths().setMinCycleTime(c.min_cycle_time);
@@ -122,7 +125,8 @@ TEST_F(PathManagerTest, TheSearchAfterARemovedOneWaitsForTheNextSweep) {
   ovtest::FakeTime time;
   std::vector<int> a_statuses, b_statuses;
   ov::Object *p_a = listener(&a_statuses, &time, 1), *p_b = listener(&b_statuses, &time, 1);
-  ov::PathFind a(p_a, ov::Vector(1, 1), ov::Vector(1, 1)), b(p_b, ov::Vector(2, 2), ov::Vector(2, 2));
+  ov::PathFind a(p_a, ov::Vector(1, 1), ov::Vector(1, 1)),
+      b(p_b, ov::Vector(2, 2), ov::Vector(2, 2));
   static_cast<ovtest::Recorder *>(p_a)->on_event = [&](const ov::Event *) {
     a_statuses.push_back(2);
     time.advanceMilliseconds(1);
@@ -233,7 +237,6 @@ TEST(PathManagerStartTest, StartsWithATenthOfTheFrameAsMinimum) {
   ov::GameManager::getInstance().shutDown();
 }
 
-
 std::string text(const ov::Path &path) {
   std::string s;
   for (const ov::Vector &v : path.getNodes())
@@ -285,8 +288,9 @@ TEST_F(PathManagerTest, TheDefaultHandlerAdoptsThePathAndDropsTheSearch) {
     EXPECT_EQ(p_o->getFollowPath(), c.follows);
     EXPECT_EQ(text(p_o->getPath()), c.path);
   }
-  EXPECT_TRUE(world.log.contains("PathFind::PathFind(): Error! Both start (1.00, 1.00) and end "
-                                 "(30.00, 3.00) must be within world boundary (10, 10)."));
+  EXPECT_TRUE(
+      world.log.contains("PathFind::PathFind(): Error! Both start (1.00, 1.00) and end "
+                         "(30.00, 3.00) must be within world boundary (10, 10)."));
 }
 
 TEST_F(PathManagerTest, PathToATargetArrivesBesideIt) {
@@ -374,7 +378,5 @@ TEST(PathLoopTest, PathFindingGetsMostOfWhatIsLeftOfTheFrame) {
   paths().removePathFind(&search);
   ov::GameManager::getInstance().shutDown();
 }
-
-
 
 }  // namespace

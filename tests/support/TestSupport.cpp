@@ -12,12 +12,12 @@
 #include <SFML/Graphics.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/graphics/DisplayManager.h>
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/WorldManager.h>
 #include "level.h"
-#include <orvane/core/utility.h>
 
 namespace ovtest {
 

@@ -51,10 +51,18 @@ static unsigned char *grab(Display *display, Window window, int *width, int *hei
     return NULL;
   /* Only the part that lies on the screen can be read. */
   int w = attributes.width, h = attributes.height;
-  if (x < 0) { w += x; x = 0; }
-  if (y < 0) { h += y; y = 0; }
-  if (x + w > root_attributes.width) w = root_attributes.width - x;
-  if (y + h > root_attributes.height) h = root_attributes.height - y;
+  if (x < 0) {
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    h += y;
+    y = 0;
+  }
+  if (x + w > root_attributes.width)
+    w = root_attributes.width - x;
+  if (y + h > root_attributes.height)
+    h = root_attributes.height - y;
   if (w <= 0 || h <= 0)
     return NULL;
   XImage *image = XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
@@ -164,8 +172,8 @@ static unsigned char *store(const unsigned char *raw, size_t length, size_t *out
   return out;
 }
 
-typedef int (*compress2_fn)(unsigned char *, unsigned long *, const unsigned char *,
-                            unsigned long, int);
+typedef int (*compress2_fn)(unsigned char *, unsigned long *, const unsigned char *, unsigned long,
+                            int);
 typedef unsigned long (*compress_bound_fn)(unsigned long);
 
 static unsigned char *deflate_data(const unsigned char *raw, size_t length, size_t *out_length) {

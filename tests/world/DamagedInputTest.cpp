@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <orvane/world/Object.h>
-#include <orvane/resources/ResourceManager.h>
 #include <orvane/graphics/Sprite.h>
-#include "TestSupport.h"
+#include <orvane/resources/ResourceManager.h>
+#include <orvane/world/Object.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -30,10 +30,20 @@ const int ROUNDS = 300;
 std::string damage(std::string text, std::mt19937 &rng) {
   static const char BYTES[] = "0123456789-+.:,;|\n\r\t #eE abcxyz\xff";
   auto byte = [&]() { return BYTES[rng() % (sizeof BYTES - 1)]; };
-  static const char *const HUGE_NUMBERS[] = {"2147483647", "2147483648",  "-2147483648", "-2147483649",
-                                             "99999999999", "-99999999999", "1e39",       "-1e39",
-                                             "nan",         "inf",          "99999999999999999999999"};
-  auto huge = [&]() { return std::string(HUGE_NUMBERS[rng() % (sizeof HUGE_NUMBERS / sizeof *HUGE_NUMBERS)]); };
+  static const char *const HUGE_NUMBERS[] = {"2147483647",
+                                             "2147483648",
+                                             "-2147483648",
+                                             "-2147483649",
+                                             "99999999999",
+                                             "-99999999999",
+                                             "1e39",
+                                             "-1e39",
+                                             "nan",
+                                             "inf",
+                                             "99999999999999999999999"};
+  auto huge = [&]() {
+    return std::string(HUGE_NUMBERS[rng() % (sizeof HUGE_NUMBERS / sizeof *HUGE_NUMBERS)]);
+  };
   int edits = (int)(rng() % 8) + 1;
   for (int i = 0; i < edits; i++) {
     size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
@@ -80,8 +90,9 @@ TEST(DamagedInput, SpriteFilesLoadWholeOrNotAtAll) {
   ovtest::StartedWorld world;
   ov::ResourceManager &resources = ov::ResourceManager::getInstance();
   ASSERT_EQ(resources.startUp(), 0);
-  const std::string sources[] = {readFile(std::string(ORVANE_SOURCE_DIR) + "/sprites/player.txt"),
-                                 readFile(std::string(ORVANE_SOURCE_DIR) + "/tests/data/saucer_sprite.txt")};
+  const std::string sources[] = {
+      readFile(std::string(ORVANE_SOURCE_DIR) + "/sprites/player.txt"),
+      readFile(std::string(ORVANE_SOURCE_DIR) + "/tests/data/saucer_sprite.txt")};
   ASSERT_FALSE(sources[0].empty());
   ASSERT_FALSE(sources[1].empty());
   std::mt19937 rng(2026);

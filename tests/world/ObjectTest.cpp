@@ -12,8 +12,8 @@
 
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST_F(ObjectTest, AltitudeAndSolidnessRefuseValuesOutOfRange) {
 
   EXPECT_EQ(p_o->setSolidness(static_cast<ov::Solidness>(3)), -1);
   EXPECT_EQ(p_o->getSolidness(), ov::HARD);
-  EXPECT_TRUE(world.log.contains("Object::setSolidness(): Solidness 3 not one of HARD, SOFT or SPECTRAL."));
+  EXPECT_TRUE(
+      world.log.contains("Object::setSolidness(): Solidness 3 not one of HARD, SOFT or SPECTRAL."));
   EXPECT_EQ(p_o->setSolidness(ov::HARD), 0);
   EXPECT_EQ(p_o->setSolidness(ov::SOFT), 0);
   EXPECT_TRUE(p_o->isSolid());
@@ -129,7 +130,11 @@ TEST_F(ObjectTest, UnchangedValuesMarkNothing) {
       {"position", [&] { p_o->setPosition(Vector(2, 1)); }, {ov::POSITION}},
       {"type, even unchanged", [&] { p_o->setType(p_o->getType()); }, {ov::TYPE}},
       {"velocity", [&] { p_o->setVelocity(Vector(1, 0)); }, {ov::SPEED, ov::DIRECTION}},
-      {"acceleration", [&] { p_o->applyAcceleration(); p_o->setAcceleration(Vector(0, 1)); },
+      {"acceleration",
+       [&] {
+         p_o->applyAcceleration();
+         p_o->setAcceleration(Vector(0, 1));
+       },
        {ov::ACCELERATION}},
       {"box", [&] { p_o->setBox(ov::Box(Vector(0, 0), 2, 2)); }, {ov::BOX}},
       {"altitude", [&] { p_o->setAltitude(3); }, {ov::ALTITUDE}},
@@ -229,7 +234,8 @@ TEST_F(ObjectTest, EachInterestGoesToTheManagerThatServesItsType) {
 TEST_F(ObjectTest, RefusedAndRepeatedInterests) {
   auto *p_o = new ovtest::Recorder;
   EXPECT_EQ(p_o->registerInterest(ov::COLLISION_EVENT), -1);  // The world raises it itself.
-  EXPECT_TRUE(world.log.contains("WorldManager::isValid(): Event ov-collision handled automatically."));
+  EXPECT_TRUE(
+      world.log.contains("WorldManager::isValid(): Event ov-collision handled automatically."));
   EXPECT_EQ(p_o->unregisterInterest(ov::COLLISION_EVENT), -1);  // Nothing was recorded.
   EXPECT_TRUE(world.log.contains(
       "Object::unregisterInterest(): event 'ov-collision' not previously registered"));
@@ -278,7 +284,8 @@ TEST_F(ObjectTest, PathEventsAreAdoptedWhenAPathWasFound) {
   ov::Event fake;
   fake.setType(ov::PATH_EVENT);
   EXPECT_EQ(p_o->eventHandler(&fake), 0);
-  EXPECT_TRUE(world.log.contains("Object::eventHandler(): Error! Dynamic cast to EventPath failed."));
+  EXPECT_TRUE(
+      world.log.contains("Object::eventHandler(): Error! Dynamic cast to EventPath failed."));
   ov::EventStep step;
   EXPECT_EQ(p_o->eventHandler(&step), 0);
 }

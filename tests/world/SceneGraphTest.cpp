@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -73,14 +73,34 @@ TEST_F(SceneGraphTest, ListsFollowEverySetter) {
       {"raised while invisible", [&] { return p_o->setAltitude(4); }, 0},
       {"made visible", [&] { return p_o->setVisible(true); }, 0},
       {"lowered", [&] { return p_o->setAltitude(0); }, 0},
-      {"typed", [&] { p_o->setType("wall"); return 0; }, 0},
-      {"boxed", [&] { p_o->setBox(ov::Box(Vector(0, 0), 3, 1)); return 0; }, 0},
+      {"typed",
+       [&] {
+         p_o->setType("wall");
+         return 0;
+       },
+       0},
+      {"boxed",
+       [&] {
+         p_o->setBox(ov::Box(Vector(0, 0), 3, 1));
+         return 0;
+       },
+       0},
       {"deactivated", [&] { return p_o->setActive(false); }, 0},
-      {"retyped while inactive", [&] { p_o->setType("spike"); return 0; }, 0},
+      {"retyped while inactive",
+       [&] {
+         p_o->setType("spike");
+         return 0;
+       },
+       0},
       {"raised while inactive", [&] { return p_o->setAltitude(3); }, 0},
       {"hidden while inactive", [&] { return p_o->setVisible(false); }, 0},
       {"made spectral while inactive", [&] { return p_o->setSolidness(ov::SPECTRAL); }, 0},
-      {"reboxed while inactive", [&] { p_o->setBox(ov::Box(Vector(0, 0), 1, 1)); return 0; }, 0},
+      {"reboxed while inactive",
+       [&] {
+         p_o->setBox(ov::Box(Vector(0, 0), 1, 1));
+         return 0;
+       },
+       0},
       {"reactivated", [&] { return p_o->setActive(true); }, 0},
       {"shown", [&] { return p_o->setVisible(true); }, 0},
       {"made soft again", [&] { return p_o->setSolidness(ov::SOFT); }, 0},
@@ -93,7 +113,8 @@ TEST_F(SceneGraphTest, ListsFollowEverySetter) {
   EXPECT_EQ(p_o->getType(), "spike");
   EXPECT_EQ(p_o->getAltitude(), 3);
   // Retyping an inactive object is reported, and done all the same.
-  EXPECT_TRUE(world.log.contains("SceneGraph::updateType(): Error! Unable to remove Object (1) type wall"));
+  EXPECT_TRUE(
+      world.log.contains("SceneGraph::updateType(): Error! Unable to remove Object (1) type wall"));
 }
 
 TEST_F(SceneGraphTest, ReenteringAListGoesToItsEnd) {
@@ -157,7 +178,8 @@ TEST_F(SceneGraphTest, RemovingTwiceIsAnError) {
   auto *p_o = new Object;
   EXPECT_EQ(sg.removeObject(p_o), 0);
   EXPECT_EQ(sg.removeObject(p_o), -1);
-  EXPECT_TRUE(world.log.contains("SceneGraph::removeObject(): Error removing Object (id 1)! Pointer is"));
+  EXPECT_TRUE(
+      world.log.contains("SceneGraph::removeObject(): Error removing Object (id 1)! Pointer is"));
   EXPECT_EQ(sg.insertObject(p_o), 0);  // Back, so the world can destroy it.
   expectIndexed(p_o, "inserted again");
 }
@@ -175,7 +197,8 @@ TEST_F(SceneGraphTest, ActivityOfAnObjectOutsideTheIndexChangesNothing) {
   ASSERT_EQ(sg.removeObject(p_o), 0);
   EXPECT_EQ(p_o->setActive(false), -1);
   EXPECT_TRUE(p_o->isActive());
-  EXPECT_TRUE(world.log.contains("SceneGraph::updateActive(): remove object ((Undefined)) failed for objects!"));
+  EXPECT_TRUE(world.log.contains(
+      "SceneGraph::updateActive(): remove object ((Undefined)) failed for objects!"));
   EXPECT_TRUE(sg.inactiveObjects().isEmpty());
   EXPECT_TRUE(sg.activeObjects().isEmpty());
   delete p_o;  // Nothing in the world points at it any more.
@@ -190,7 +213,9 @@ TEST_F(SceneGraphTest, IndexFailuresAreSilentOnceTheGameIsOver) {
   EXPECT_TRUE(p_o->isVisible());
   ov::GameManager::getInstance().setGameOver(true);
   EXPECT_EQ(p_o->setVisible(false), 0);
-  EXPECT_EQ(world.log.count("SceneGraph::updateVisible(): unable to remove visible object ((Undefined))"), 1);
+  EXPECT_EQ(
+      world.log.count("SceneGraph::updateVisible(): unable to remove visible object ((Undefined))"),
+      1);
   ov::GameManager::getInstance().setGameOver(false);
   delete p_o;
 }

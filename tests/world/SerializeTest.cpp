@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <orvane/core/LogManager.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
-#include <orvane/core/LogManager.h>
-#include <orvane/world/Object.h>
 #include <orvane/resources/ResourceManager.h>
-#include "TestSupport.h"
+#include <orvane/world/Object.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ TEST_F(Serialize, TokensSelectInTableOrderAndClearOnlyWhatTheyWrite) {
 
   // Without its comma a token selects nothing, with a warning.
   EXPECT_EQ(p->serialize("POSITION"), "");
-  EXPECT_TRUE(log.contains("Object::serialize(): Warning! Attribute 'POSITION' missing trailing ','"));
+  EXPECT_TRUE(
+      log.contains("Object::serialize(): Warning! Attribute 'POSITION' missing trailing ','"));
   EXPECT_TRUE(p->isModified(ov::POSITION));
 
   EXPECT_EQ(p->serialize("POSITION,ID,"), "id:9,pos-x:1,pos-y:2,");
@@ -147,8 +148,8 @@ TEST_F(Serialize, TokensSelectInTableOrderAndClearOnlyWhatTheyWrite) {
   EXPECT_EQ(p->serialize("EVENTS,DIRECTION,SPEED,"),
             "event_count:0,x_direction:0,y_direction:0,speed:0,");
   EXPECT_EQ(keysOf(p->serialize("ANIMATION,SHAPE,")),
-            (std::vector<std::string>{"sprite_name", "sprite_index", "sprite_slowdown_count", "shape",
-                                      "size", "color", "opacity"}));
+            (std::vector<std::string>{"sprite_name", "sprite_index", "sprite_slowdown_count",
+                                      "shape", "size", "color", "opacity"}));
 
   ViewObject *p_view = new ViewObject;
   EXPECT_EQ(keysOf(p_view->serialize("DRAW_VALUE,")),
@@ -196,11 +197,13 @@ TEST_F(Serialize, ObjectRoundTripCarriesEveryAttribute) {
   EXPECT_EQ(p_to->getId(), 321);
   EXPECT_FALSE(p_to->isActive());
   EXPECT_FALSE(p_to->isVisible());
-  EXPECT_EQ(p_to->serialize("EVENTS,"), "event_count:2,event_name[0]:ov-step,event_name[1]:ov-view,");
+  EXPECT_EQ(p_to->serialize("EVENTS,"),
+            "event_count:2,event_name[0]:ov-step,event_name[1]:ov-view,");
   EXPECT_EQ(p_to->getBox(), p_from->getBox());
   EXPECT_EQ(p_to->getPosition(), Vector(2.5f, -1.25f));
   EXPECT_EQ(p_to->getType(), "Saucer");
-  EXPECT_EQ(p_to->getAnimation().getSprite(), ov::ResourceManager::getInstance().getSprite("saucer"));
+  EXPECT_EQ(p_to->getAnimation().getSprite(),
+            ov::ResourceManager::getInstance().getSprite("saucer"));
   EXPECT_EQ(p_to->getAnimation().getName(), "saucer");
   EXPECT_EQ(p_to->getAnimation().getIndex(), 1);
   EXPECT_EQ(p_to->getAnimation().getSlowdownCount(), 3);
@@ -329,7 +332,8 @@ TEST_F(Serialize, PartialAndMalformedTextsApplyWhatTheyCan) {
       {"path:1;2|3-4|5;6|,",
        [](Object &o) { EXPECT_EQ(nodesOf(o), (std::vector<Vector>{Vector(1, 2)})); },
        {"Object::deserialize(): malformed node 3-4|5;6|.", "\tNot added."}},
-      {"path:|,", [](Object &o) { EXPECT_TRUE(nodesOf(o).empty()); },
+      {"path:|,",
+       [](Object &o) { EXPECT_TRUE(nodesOf(o).empty()); },
        {"Object::deserialize(): malformed node |."}},
       {"sprite_name:nosuch,sprite_index:2,",
        [](Object &o) {
@@ -337,17 +341,17 @@ TEST_F(Serialize, PartialAndMalformedTextsApplyWhatTheyCan) {
          EXPECT_EQ(o.getAnimation().getIndex(), 2);
          // The name read stands in for the missing sprite's label.
          EXPECT_EQ(o.getAnimation().getName(), "nosuch");
-         EXPECT_EQ(o.serialize("ANIMATION,"), "sprite_name:nosuch,sprite_index:2,sprite_slowdown_count:0,");
+         EXPECT_EQ(o.serialize("ANIMATION,"),
+                   "sprite_name:nosuch,sprite_index:2,sprite_slowdown_count:0,");
        },
        {"Animation::Match(): Sprite 'nosuch' not found"}},
       // Replaces the registrations, whatever they were.
       {"event_count:1,event_name[0]:ov-step,",
-       [](Object &o) {
-         EXPECT_EQ(o.serialize("EVENTS,"), "event_count:1,event_name[0]:ov-step,");
-       },
+       [](Object &o) { EXPECT_EQ(o.serialize("EVENTS,"), "event_count:1,event_name[0]:ov-step,"); },
        {}},
       {"event_count:2000000000,",
-       [](Object &o) { EXPECT_EQ(o.serialize("EVENTS,"), "event_count:0,"); }, {}},
+       [](Object &o) { EXPECT_EQ(o.serialize("EVENTS,"), "event_count:0,"); },
+       {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -360,7 +364,8 @@ TEST_F(Serialize, PartialAndMalformedTextsApplyWhatTheyCan) {
     c.check(object);
     std::vector<std::string> written = log.lines();
     for (const std::string &message : c.messages)
-      EXPECT_NE(std::find(written.begin() + lines, written.end(), message), written.end()) << message;
+      EXPECT_NE(std::find(written.begin() + lines, written.end(), message), written.end())
+          << message;
   }
 }
 
@@ -376,8 +381,9 @@ TEST_F(Serialize, EmptyTextReappliesTheLastParse) {
 TEST_F(Serialize, ReadingLogsEachValueAtLevelTwenty) {
   ov::LogManager::getInstance().setLogLevel(20);
   Object *p = newObject();
-  p->deserialize("id:12,x_direction:0.5,event_count:1,event_name[0]:ov-step,shape:1,size:2,"
-                 "color:3,opacity:4,sprite_name:saucer,");
+  p->deserialize(
+      "id:12,x_direction:0.5,event_count:1,event_name[0]:ov-step,shape:1,size:2,"
+      "color:3,opacity:4,sprite_name:saucer,");
   for (const char *message :
        {"Object::deserialize(): id is 12", "Object::deserialize(): x_direction is 0.50",
         "Object::deserialize(): event_count is 1",

@@ -12,13 +12,13 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include <orvane/graphics/DisplayManager.h>
+#include <orvane/core/LogManager.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
-#include <orvane/core/LogManager.h>
-#include "TestSupport.h"
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ TEST_F(ViewObjectWorld, LocationsSitAtSixthsAndHalvesOfTheView) {
     ov::ViewObjectLocation location;
     float x, y_border, y_plain;
   } cases[] = {
-      {ov::TOP_LEFT, 80.0f / 6, 1, 0},          {ov::TOP_CENTER, 40, 1, 0},
-      {ov::TOP_RIGHT, 400.0f / 6, 1, 0},        {ov::CENTER_LEFT, 80.0f / 6, 12.5f, 11.5f},
-      {ov::CENTER_CENTER, 40, 12.5f, 11.5f},    {ov::CENTER_RIGHT, 400.0f / 6, 12.5f, 11.5f},
-      {ov::BOTTOM_LEFT, 80.0f / 6, 23, 24},     {ov::BOTTOM_CENTER, 40, 23, 24},
+      {ov::TOP_LEFT, 80.0f / 6, 1, 0},        {ov::TOP_CENTER, 40, 1, 0},
+      {ov::TOP_RIGHT, 400.0f / 6, 1, 0},      {ov::CENTER_LEFT, 80.0f / 6, 12.5f, 11.5f},
+      {ov::CENTER_CENTER, 40, 12.5f, 11.5f},  {ov::CENTER_RIGHT, 400.0f / 6, 12.5f, 11.5f},
+      {ov::BOTTOM_LEFT, 80.0f / 6, 23, 24},   {ov::BOTTOM_CENTER, 40, 23, 24},
       {ov::BOTTOM_RIGHT, 400.0f / 6, 23, 24},
   };
   ViewObject *p_vo = new ViewObject;
@@ -248,9 +248,10 @@ class ViewObjectScreen : public ::testing::Test {
   static const int CELL_H = 32;
 
   void SetUp() override {
-    ovtest::setConfig("window_horizontal_pixels:1200,window_vertical_pixels:768,"
-                      "window_horizontal_chars:60,window_vertical_chars:24,font_scale:1.0,"
-                      "window_title:Orvane view object test,");
+    ovtest::setConfig(
+        "window_horizontal_pixels:1200,window_vertical_pixels:768,"
+        "window_horizontal_chars:60,window_vertical_chars:24,font_scale:1.0,"
+        "window_title:Orvane view object test,");
     ASSERT_EQ(ov::DisplayManager::getInstance().startUp(), 0);
     ASSERT_EQ(ov::WorldManager::getInstance().startUp(), 0);
     ov::WorldManager &world = ov::WorldManager::getInstance();
@@ -344,9 +345,9 @@ TEST_F(ViewObjectScreen, FramedLabelAndValueAtTheTopCentre) {
   p_vo->setValue(5);
   EXPECT_EQ(p_vo->draw(), 0);
   // " Charge 5 " is ten cells centred on column 30: columns 25 to 34.
-  EXPECT_EQ(screenText(), screenWith({{0, {25, "----------"}},
-                                      {1, {24, "| Charge 5 |"}},
-                                      {2, {25, "----------"}}}));
+  EXPECT_EQ(
+      screenText(),
+      screenWith({{0, {25, "----------"}}, {1, {24, "| Charge 5 |"}}, {2, {25, "----------"}}}));
 }
 
 TEST_F(ViewObjectScreen, BorderAndValueChangeTheTextAndTheRow) {
@@ -363,9 +364,8 @@ TEST_F(ViewObjectScreen, BorderAndValueChangeTheTextAndTheRow) {
   p_vo->setBorder(true);
   p_vo->setDrawValue(false);
   p_vo->draw();
-  EXPECT_EQ(screenText(), screenWith({{0, {26, "--------"}},
-                                      {1, {25, "| Charge |"}},
-                                      {2, {26, "--------"}}}));
+  EXPECT_EQ(screenText(),
+            screenWith({{0, {26, "--------"}}, {1, {25, "| Charge |"}}, {2, {26, "--------"}}}));
   display.swapBuffers();
 
   p_vo->setBorder(false);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include <orvane/orvane.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -354,11 +354,13 @@ TEST_F(WorldManagerTest, ServesEveryEventTypeButThoseItRaisesOrDoesNotHandle) {
     bool valid;
     const char *message;
   } cases[] = {
-      {ov::KEYBOARD_EVENT, false, "WorldManager::isValid(): WorldManager does not handle ov-keyboard"},
+      {ov::KEYBOARD_EVENT, false,
+       "WorldManager::isValid(): WorldManager does not handle ov-keyboard"},
       {ov::MOUSE_EVENT, false, "WorldManager::isValid(): WorldManager does not handle ov-mouse"},
       {ov::STEP_EVENT, false, "WorldManager::isValid(): WorldManager does not handle ov-step"},
       {ov::OUT_EVENT, false, "WorldManager::isValid(): Event ov-out handled automatically."},
-      {ov::COLLISION_EVENT, false, "WorldManager::isValid(): Event ov-collision handled automatically."},
+      {ov::COLLISION_EVENT, false,
+       "WorldManager::isValid(): Event ov-collision handled automatically."},
       {ov::VIEW_EVENT, true, nullptr},
       {ov::PATH_EVENT, true, nullptr},
       {"game-bonus", true, nullptr},

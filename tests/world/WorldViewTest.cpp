@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "TestSupport.h"
-#include <orvane/world/ViewObject.h>
 #include <orvane/orvane.h>
+#include <orvane/world/ViewObject.h>
+#include "TestSupport.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST_F(WorldViewTest, ViewPositionCentresAndStaysWithinTheBoundary) {
   const struct {
     Vector where, corner;
   } cases[] = {
-      {Vector(100, 100), Vector(60, 75)},   {Vector(200, 4990), Vector(128, 4950)},
-      {Vector(10, 10), Vector(0, 0)},       {Vector(-50, -50), Vector(0, 0)},
-      {Vector(40, 25), Vector(0, 0)},       {Vector(168, 4975), Vector(128, 4950)},
+      {Vector(100, 100), Vector(60, 75)}, {Vector(200, 4990), Vector(128, 4950)},
+      {Vector(10, 10), Vector(0, 0)},     {Vector(-50, -50), Vector(0, 0)},
+      {Vector(40, 25), Vector(0, 0)},     {Vector(168, 4975), Vector(128, 4950)},
       {Vector(1000, 30), Vector(128, 5)},
   };
   for (const auto &c : cases) {
@@ -65,7 +65,9 @@ TEST_F(WorldViewTest, SlackIsStoredEvenOutOfRangeWithAWarning) {
   wm.setViewSlack(Vector(1.5f, 0));
   EXPECT_EQ(wm.getViewSlack(), Vector(1.5f, 0));
   wm.setViewSlack(Vector(0, -0.1f));
-  EXPECT_EQ(world.log.count("WorldManager::setViewSlack(): Warning! view slack units out of range [0-1]"), 2);
+  EXPECT_EQ(
+      world.log.count("WorldManager::setViewSlack(): Warning! view slack units out of range [0-1]"),
+      2);
   wm.setViewSlack(Vector(1, 0));
   EXPECT_EQ(world.log.count("out of range"), 2);
 }
@@ -158,7 +160,7 @@ TEST_F(WorldViewTest, DrawsVisibleObjectsMeetingTheViewLowestAltitudeFirst) {
   Recorder *p_ground = place(16, 15, 0);
   Recorder *p_middle = place(17, 15, 2);
   Recorder *p_middle_later = place(18, 15, 2);
-  Recorder *p_edge = place(30.5f, 15, 2);    // Its box starts on the view's right edge.
+  Recorder *p_edge = place(30.5f, 15, 2);     // Its box starts on the view's right edge.
   Recorder *p_outside = place(31.6f, 15, 2);  // Wholly outside.
   Recorder *p_hidden = place(15, 16, 1);
   p_hidden->setVisible(false);

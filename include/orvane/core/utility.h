@@ -11,9 +11,9 @@
 
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Circle.h>
-#include <orvane/graphics/Color.h>
 #include <orvane/geometry/Line.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Color.h>
 
 namespace ov {
 

@@ -20,8 +20,8 @@ enum ParticleDirection : int {
 // jittered a little each step, staying near the velocity it started with.
 class Precipitation : public Particle {
  public:
-  Precipitation(float size, int direction, unsigned char opacity, unsigned char r,
-                unsigned char g, unsigned char b);
+  Precipitation(float size, int direction, unsigned char opacity, unsigned char r, unsigned char g,
+                unsigned char b);
 
   int eventHandler(const Event *p_event) override;
   void setWobble(bool new_wobble);

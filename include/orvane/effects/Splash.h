@@ -5,8 +5,8 @@
 #include <string>
 
 #include <orvane/graphics/Color.h>
-#include <orvane/world/Object.h>
 #include <orvane/graphics/Sprite.h>
+#include <orvane/world/Object.h>
 
 namespace ov {
 

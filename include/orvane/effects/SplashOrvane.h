@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include <orvane/world/Object.h>
-#include <orvane/graphics/Sprite.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Sprite.h>
+#include <orvane/world/Object.h>
 
 namespace ov {
 

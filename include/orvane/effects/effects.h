@@ -5,9 +5,9 @@
 // fills the world, and the title show. Every random choice comes from rand(),
 // so a fixed random seed repeats an effect exactly.
 
-#include <orvane/graphics/Color.h>
 #include <orvane/effects/Precipitation.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Color.h>
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include <orvane/geometry/Box.h>
-#include <orvane/graphics/Sprite.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Sprite.h>
 
 namespace ov {
 

@@ -5,10 +5,10 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <orvane/graphics/Color.h>
-#include <orvane/graphics/Frame.h>
 #include <orvane/core/Manager.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Color.h>
+#include <orvane/graphics/Frame.h>
 
 namespace ov {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/Frame.h>
-#include <orvane/geometry/Vector.h>
 
 namespace ov {
 

@@ -5,8 +5,8 @@
 
 #include <SFML/Window/Event.hpp>
 
-#include <orvane/events/EventKeyboard.h>
 #include <orvane/core/Manager.h>
+#include <orvane/events/EventKeyboard.h>
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <orvane/events/EventNetwork.h>
 #include <orvane/core/Manager.h>
+#include <orvane/events/EventNetwork.h>
 
 namespace ov {
 

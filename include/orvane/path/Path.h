@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include <orvane/graphics/Color.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Color.h>
 
 namespace ov {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include <orvane/path/Path.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/path/Path.h>
 
 namespace ov {
 

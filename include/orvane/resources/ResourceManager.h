@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include <orvane/core/Manager.h>
 #include <orvane/audio/Music.h>
 #include <orvane/audio/Sound.h>
+#include <orvane/core/Manager.h>
 #include <orvane/graphics/Sprite.h>
 
 namespace ov {

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include <orvane/graphics/Animation.h>
-#include <orvane/geometry/Box.h>
 #include <orvane/events/Event.h>
-#include <orvane/path/Path.h>
-#include <orvane/graphics/Shape.h>
+#include <orvane/geometry/Box.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Animation.h>
+#include <orvane/graphics/Shape.h>
+#include <orvane/path/Path.h>
 
 namespace ov {
 

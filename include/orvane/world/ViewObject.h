@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include <orvane/graphics/Color.h>
 #include <orvane/events/Event.h>
-#include <orvane/world/Object.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/graphics/Color.h>
+#include <orvane/world/Object.h>
 
 namespace ov {
 

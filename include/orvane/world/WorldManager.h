@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include <orvane/core/Manager.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Circle.h>
 #include <orvane/geometry/Line.h>
-#include <orvane/core/Manager.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/SceneGraph.h>
 
