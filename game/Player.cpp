@@ -15,6 +15,17 @@
 
 namespace {
 
+// How far a stick must lean, of 100, before the player walks.
+const float STICK_DEAD_ZONE = 50;
+const int JUMP_BUTTON = 0;
+const int FLIP_BUTTONS[] = {1, 2};
+
+int leaning(float position) {
+  if (position <= -STICK_DEAD_ZONE)
+    return -1;
+  return position >= STICK_DEAD_ZONE ? 1 : 0;
+}
+
 // Where the end banner goes up, beside the victory flag.
 const ov::Vector END_POSITION(135, 2393);
 
@@ -62,11 +73,14 @@ Player::Player()
       horizontal_velocity(0),
       vertical_velocity(0),
       normal_gravity(1.0),
-      victory_reached(false) {
+      victory_reached(false),
+      stick_x(0),
+      pad_x(0) {
   setSprite("spr_player");
   setPosition(ov::Vector(spawn_x, spawn_y));
   registerInterest(ov::STEP_EVENT);
   registerInterest(ov::KEYBOARD_EVENT);
+  registerInterest(ov::JOYSTICK_EVENT);
   setAltitude(4);  // Above the level pieces.
   ov::WorldManager::getInstance().setViewFollowing(this);
   setSolidness(ov::SOFT);
@@ -77,6 +91,11 @@ int Player::eventHandler(const ov::Event *p_e) {
     // Only the input manager sends keyboard events; anything else is ignored.
     if (const auto *p_keyboard_event = dynamic_cast<const ov::EventKeyboard *>(p_e))
       handleKeyboard(p_keyboard_event);
+    return 1;
+  }
+  if (p_e->getType() == ov::JOYSTICK_EVENT) {
+    if (const auto *p_joystick_event = dynamic_cast<const ov::EventJoystick *>(p_e))
+      handleJoystick(p_joystick_event);
     return 1;
   }
   if (p_e->getType() == ov::STEP_EVENT) {
@@ -107,6 +126,38 @@ void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
   }
 }
 
+// Buttons act on the press, like W and SPACE. A stick only reports where it
+// moved to, so its position is kept and walked on every step (handleStep),
+// as a held A or D is.
+void Player::handleJoystick(const ov::EventJoystick *p_joystick_event) {
+  int button = p_joystick_event->getButton();
+  switch (p_joystick_event->getJoystickAction()) {
+    case ov::JOYSTICK_BUTTON_PRESSED:
+      if (button == JUMP_BUTTON && on_ground)
+        jump();
+      for (int flip_button : FLIP_BUTTONS)
+        if (button == flip_button)
+          flipGravity();
+      break;
+    case ov::JOYSTICK_AXIS_MOVED:
+      if (p_joystick_event->getAxis() == ov::Joystick::X)
+        stick_x = p_joystick_event->getPosition();
+      else if (p_joystick_event->getAxis() == ov::Joystick::POV_X)
+        pad_x = p_joystick_event->getPosition();
+      break;
+    case ov::JOYSTICK_DISCONNECTED:
+      stick_x = 0;  // A pad pulled out mid-walk must not walk on.
+      pad_x = 0;
+      break;
+    default: break;
+  }
+}
+
+int Player::gamepadDirection() const {
+  int pad = leaning(pad_x);
+  return pad != 0 ? pad : leaning(stick_x);
+}
+
 void Player::flipGravity() { gravity = -gravity; }
 
 void Player::jump() {
@@ -135,6 +186,10 @@ void Player::moveHorizontally(ov::Keyboard::Key key) {
 
 void Player::handleStep() {
   ov::WorldManager &world = ov::WorldManager::getInstance();
+  // The stick's walk, before this step's timing, as held keys walk in the
+  // input phase just before the step.
+  if (int walk = gamepadDirection())
+    moveHorizontally(walk < 0 ? ov::Keyboard::A : ov::Keyboard::D);
   time_step = step_clock.delta() / 1000000.0;
   on_ground = false;
   bool hit_spike = false;

@@ -5,6 +5,7 @@
 
 #include <orvane/core/Clock.h>
 #include <orvane/events/Event.h>
+#include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/world/Object.h>
 
@@ -14,7 +15,8 @@ const std::string CHARGE_TAG = "Anti-Gravity Charge: ";
 const int MAX_ANTI_GRAVITY_CHARGE = 300;
 
 // The character the user steers: A and D walk, W jumps off a wall, SPACE flips
-// gravity. It does its own vertical physics and wall handling, in whole-cell
+// gravity. On a gamepad the left stick or the d-pad walks, button 0 jumps and
+// buttons 1 and 2 flip gravity. It does its own vertical physics and wall handling, in whole-cell
 // approaches, rather than use the engine's velocity.
 class Player : public ov::Object {
  public:
@@ -33,6 +35,9 @@ class Player : public ov::Object {
 
  private:
   void handleKeyboard(const ov::EventKeyboard *p_keyboard_event);
+  void handleJoystick(const ov::EventJoystick *p_joystick_event);
+  // -1, 0 or +1: where the stick or the d-pad (which wins) points.
+  int gamepadDirection() const;
   void handleStep();
   void moveHorizontally(ov::Keyboard::Key key);
   void jump();
@@ -59,6 +64,8 @@ class Player : public ov::Object {
   double vertical_velocity;
   double normal_gravity;
   bool victory_reached;
+  float stick_x;  // Last positions of the left stick and the d-pad, -100 ... 100.
+  float pad_x;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "level.h"
 
+#include <orvane/core/utility.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/resources/ResourceManager.h>
@@ -137,12 +138,16 @@ void buildLedgesAndGoalRoom() {
   run(1200, 1191, [](int i) { wall(103.5, row(i)); });
 }
 
+// Top left, far enough in that the frame's left bar stays in the window
+// (the usual top-left spot, a sixth of the view in, puts it one column out).
 void addChargeDisplay() {
   ov::ViewObject *p_charge = new ov::ViewObject;
-  p_charge->setLocation(ov::TOP_LEFT);
   p_charge->setViewString(CHARGE_TAG);
   p_charge->setValue(MAX_ANTI_GRAVITY_CHARGE);
   p_charge->setColor(ov::GREEN);
+  // The framed text is " <tag> <value> ", centred on x, with a bar either side.
+  int widest = (int)(CHARGE_TAG.size() + ov::toString(MAX_ANTI_GRAVITY_CHARGE).size()) + 3;
+  p_charge->setPosition(ov::Vector((float)(widest / 2 + 1), 1));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <orvane/effects/effects.h>
 #include <orvane/events/Event.h>
 #include <orvane/events/EventCollision.h>
+#include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventNetwork.h>

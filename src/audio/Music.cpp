@@ -1,12 +1,25 @@
 #include <orvane/audio/Music.h>
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include <orvane/core/LogManager.h>
+#include "audio/audio_device.h"
 
 namespace ov {
 
 Music::Music() : label("[Undefined]") {}
 
-int Music::loadMusic(std::string filename) { return music.openFromFile(filename) ? 0 : -1; }
+int Music::loadMusic(std::string filename) {
+  if (!audioDeviceAvailable()) {
+    sf::InputSoundFile file;
+    return file.openFromFile(filename) ? 0 : -1;
+  }
+  auto p_new_music = std::make_unique<sf::Music>();
+  if (!p_new_music->openFromFile(filename))
+    return -1;
+  p_music = std::move(p_new_music);
+  return 0;
+}
 
 void Music::setLabel(std::string new_label) { label = new_label; }
 
@@ -14,22 +27,26 @@ std::string Music::getLabel() const { return label; }
 
 void Music::play(bool loop) {
   LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
+  if (!p_music)
+    return;
   // Looping is set first: the stream starts reading at once, and a piece
   // shorter than its first read would reach its end, and stop, unlooped.
-  music.setLoop(loop);
-  music.play();
+  p_music->setLoop(loop);
+  p_music->play();
 }
 
 void Music::stop() {
   LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
-  music.stop();
+  if (p_music)
+    p_music->stop();
 }
 
 void Music::pause() {
   LogManager::getInstance().writeLog(5, "Music::pause(): Pausing music.");
-  music.pause();
+  if (p_music)
+    p_music->pause();
 }
 
-sf::Music *Music::getMusic() { return &music; }
+sf::Music *Music::getMusic() { return p_music.get(); }
 
 }  // namespace ov

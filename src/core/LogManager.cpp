@@ -3,18 +3,68 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <ctime>
+#include <streambuf>
+
+#include <SFML/System/Err.hpp>
 
 #include <orvane/core/Config.h>
 #include <orvane/core/GameManager.h>
 
 namespace ov {
 
+namespace {
+
+// Carries the window and audio libraries' messages (sf::err()) into the log,
+// one log line per line of theirs, instead of onto the terminal.
+class LogStreamBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof()))
+      return traits_type::not_eof(ch);
+    if (traits_type::to_char_type(ch) == '\n')
+      flushLine();
+    else
+      line += traits_type::to_char_type(ch);
+    return ch;
+  }
+  int sync() override { return 0; }
+
+ private:
+  // Their multi-line reports hold blank lines; the log does without them.
+  void flushLine() {
+    if (!line.empty())
+      LogManager::getInstance().writeLog("SFML: %s", line.c_str());
+    line.clear();
+  }
+
+  std::string line;
+};
+
+LogStreamBuf sfml_messages;
+std::streambuf *p_sfml_default = nullptr;  // sf::err()'s own buffer while ours is in.
+
+void captureSfmlMessages() {
+  if (!p_sfml_default)
+    p_sfml_default = sf::err().rdbuf(&sfml_messages);
+}
+
+void releaseSfmlMessages() {
+  if (p_sfml_default)
+    sf::err().rdbuf(p_sfml_default);
+  p_sfml_default = nullptr;
+}
+
+}  // namespace
+
 LogManager::LogManager()
     : do_flush(false), log_level(0), log_time_string(true), log_step_count(true), p_file(nullptr) {
   setType("LogManager");
 }
 
-LogManager::~LogManager() { closeFiles(); }
+LogManager::~LogManager() {
+  releaseSfmlMessages();
+  closeFiles();
+}
 
 // Nothing dangles afterwards: a line written later (even from another static's
 // destructor) goes to the standard error stream.
@@ -47,11 +97,13 @@ int LogManager::startUp() {
     return -1;
   }
   Manager::startUp();
+  captureSfmlMessages();
   writeLog(5, "LogManager::startUp(): successfully started.");
   return 0;
 }
 
 void LogManager::shutDown() {
+  releaseSfmlMessages();
   Manager::shutDown();
   writeLog(5, "LogManager::shutDown(): successfully stopped.");
   closeFiles();

@@ -1,13 +1,18 @@
 #include <orvane/graphics/DisplayManager.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <locale>
 #include <new>
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/input/InputManager.h>
+#include "graphics/x11.h"
 
 namespace ov {
 
@@ -24,7 +29,8 @@ DisplayManager::DisplayManager()
       shake_x_severity(0),
       shake_y_severity(0),
       shake_x(0),
-      shake_y(0) {
+      shake_y(0),
+      full_screen(false) {
   setType("DisplayManager");
 }
 
@@ -83,14 +89,18 @@ int DisplayManager::startUp() {
 
 int DisplayManager::openWindow() {
   LogManager &log = LogManager::getInstance();
-  Config &config = Config::getInstance();
 
-  // The window library ends the process when it cannot reach an X server, so
-  // an unset DISPLAY is refused here, where it can still fail cleanly.
+  // An unset DISPLAY and one that no X server answers are refused here,
+  // where start-up can still fail cleanly.
   const char *display = std::getenv("DISPLAY");
   if (!display || !*display) {
     log.writeLog(
         "DisplayManager::startUp(): Error! No display to open a window on (DISPLAY is not set).");
+    log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    return -1;
+  }
+  if (!x11::displayReachable(display)) {
+    log.writeLog("DisplayManager::startUp(): Error! Cannot open display '%s'.", display);
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
@@ -107,19 +117,150 @@ int DisplayManager::openWindow() {
   sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
   log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
                (int)desktop.width, (int)desktop.height);
+  fitDesktop((int)desktop.width, (int)desktop.height);
 
-  sf::VideoMode mode((unsigned int)window_horizontal_pixels, (unsigned int)window_vertical_pixels,
-                     32);
-  p_window = new (std::nothrow) sf::RenderWindow(
-      mode, config.getWindowTitle(), (sf::Uint32)config.getWindowStyle(), sf::ContextSettings());
-  if (!p_window || !p_window->isOpen()) {
-    delete p_window;
-    p_window = nullptr;
+  full_screen = false;
+  if (createWindow(false) != 0) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
+  return 0;
+}
+
+// Shrinks the window to the desktop, both sides by the same factor so that
+// cells keep their shape. A window that fits is left as configured.
+void DisplayManager::fitDesktop(int desktop_width, int desktop_height) {
+  if (desktop_width <= 0 || desktop_height <= 0)
+    return;
+  if (window_horizontal_pixels <= desktop_width && window_vertical_pixels <= desktop_height)
+    return;
+  double scale = std::fmin((double)desktop_width / window_horizontal_pixels,
+                           (double)desktop_height / window_vertical_pixels);
+  int width = (int)std::fmax(1, std::floor(window_horizontal_pixels * scale));
+  int height = (int)std::fmax(1, std::floor(window_vertical_pixels * scale));
+  LogManager::getInstance().writeLog(
+      "DisplayManager::startUp(): Window of %dx%d pixels does not fit the desktop of %dx%d; "
+      "scaled down to %dx%d pixels, cells kept in proportion.",
+      window_horizontal_pixels, window_vertical_pixels, desktop_width, desktop_height, width,
+      height);
+  window_horizontal_pixels = width;
+  window_vertical_pixels = height;
+}
+
+// Opens the window, or opens it again in the other mode: the configured size,
+// centred on the desktop, or the whole desktop. Everything set on the old
+// window is set on the new one.
+int DisplayManager::createWindow(bool want_full_screen) {
+  Config &config = Config::getInstance();
+  sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+  sf::VideoMode mode = want_full_screen ? desktop
+                                        : sf::VideoMode((unsigned int)window_horizontal_pixels,
+                                                        (unsigned int)window_vertical_pixels, 32);
+  sf::Uint32 style =
+      want_full_screen ? (sf::Uint32)sf::Style::Fullscreen : (sf::Uint32)config.getWindowStyle();
+  if (p_window)
+    p_window->create(mode, config.getWindowTitle(), style, sf::ContextSettings());
+  else
+    p_window = new (std::nothrow)
+        sf::RenderWindow(mode, config.getWindowTitle(), style, sf::ContextSettings());
+  if (!p_window || !p_window->isOpen()) {
+    delete p_window;
+    p_window = nullptr;
+    return -1;
+  }
+  if (!want_full_screen)
+    p_window->setPosition(sf::Vector2i(((int)desktop.width - window_horizontal_pixels) / 2,
+                                       ((int)desktop.height - window_vertical_pixels) / 2));
   p_window->setMouseCursorVisible(config.getShowMouse());
   p_window->setVerticalSyncEnabled(true);
+  // The input manager turned key repeat off on the window it started with.
+  if (InputManager::getInstance().isStarted())
+    p_window->setKeyRepeatEnabled(false);
+  full_screen = want_full_screen;
+  sf::Vector2u size = p_window->getSize();
+  letterbox((int)size.x, (int)size.y);
+  return 0;
+}
+
+int DisplayManager::toggleFullScreen() {
+  if (notStarted() || !getWindow())
+    return -1;
+  bool want_full_screen = !full_screen;
+  if (createWindow(want_full_screen) != 0) {
+    LogManager::getInstance().writeLog(
+        "DisplayManager::toggleFullScreen(): Error! Unable to open the window again.");
+    return -1;
+  }
+  LogManager::getInstance().writeLog(1, "DisplayManager::toggleFullScreen(): %s.",
+                                     want_full_screen ? "Full screen" : "Window");
+  return 0;
+}
+
+bool DisplayManager::isFullScreen() const { return full_screen; }
+
+void DisplayManager::letterbox(int width, int height) {
+  if (!p_window || width <= 0 || height <= 0 || window_horizontal_pixels <= 0 ||
+      window_vertical_pixels <= 0)
+    return;
+  // The view keeps the grid's own pixel coordinates; the viewport says where
+  // in the window they land.
+  float grid_width = (float)window_horizontal_pixels;
+  float grid_height = (float)window_vertical_pixels;
+  float scale = std::fmin((float)width / grid_width, (float)height / grid_height);
+  float shown_width = grid_width * scale / (float)width;
+  float shown_height = grid_height * scale / (float)height;
+  sf::View view(sf::FloatRect(0, 0, grid_width, grid_height));
+  view.setViewport(
+      sf::FloatRect((1 - shown_width) / 2, (1 - shown_height) / 2, shown_width, shown_height));
+  p_window->setView(view);
+  LogManager::getInstance().writeLog(
+      5, "DisplayManager::letterbox(): Window of %dx%d pixels shows the grid at %.0fx%.0f.", width,
+      height, grid_width * scale, grid_height * scale);
+}
+
+namespace {
+
+// "screenshot-<date>-<time>.png", with a number added when a file of that
+// name is already there (two shots in one second).
+std::string screenshotName() {
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  char stamp[32] = "unknown-time";
+  if (localtime_r(&now, &local))
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  std::string name = std::string("screenshot-") + stamp + ".png";
+  for (int i = 2; std::FILE *p_file = std::fopen(name.c_str(), "r"); i++) {
+    std::fclose(p_file);
+    name = std::string("screenshot-") + stamp + "-" + std::to_string(i) + ".png";
+  }
+  return name;
+}
+
+}  // namespace
+
+int DisplayManager::saveScreenshot(std::string filename) {
+  if (notStarted())
+    return -1;
+  sf::RenderWindow *p_shown = getWindow();
+  if (!p_shown)
+    return -1;
+  LogManager &log = LogManager::getInstance();
+  if (filename.empty())
+    filename = screenshotName();
+  // Read from the X server, not from the drawing buffer: between two frames
+  // that buffer is already cleared for the next one, and what the user sees
+  // is what the window shows.
+  sf::Vector2u size = p_shown->getSize();
+  sf::Image image;
+  if (!x11::captureWindow((unsigned long)p_shown->getSystemHandle(), size.x, size.y, image)) {
+    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to read the window.");
+    return -1;
+  }
+  if (!image.saveToFile(filename)) {
+    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to save '%s'.", filename.c_str());
+    return -1;
+  }
+  log.writeLog("DisplayManager::saveScreenshot(): Saved screenshot '%s'.", filename.c_str());
   return 0;
 }
 

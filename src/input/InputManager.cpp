@@ -10,6 +10,7 @@
 #include <orvane/core/utility.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/world/WorldManager.h>
 
 namespace ov {
 
@@ -96,13 +97,20 @@ Mouse::Button toEngineButton(sf::Mouse::Button button) {
   }
 }
 
+// The view cell under a window pixel. The pixel goes through the window's
+// view first: once the grid is letterboxed, window pixels and grid pixels differ.
 Vector cellsAt(int pixel_x, int pixel_y) {
-  return pixelsToSpaces(Vector((float)pixel_x, (float)pixel_y));
+  sf::Vector2f grid((float)pixel_x, (float)pixel_y);
+  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow())
+    grid = p_window->mapPixelToCoords(sf::Vector2i(pixel_x, pixel_y));
+  return pixelsToSpaces(Vector(grid.x, grid.y));
 }
+
+void deliverJoystick(EventJoystick &joystick) { WorldManager::getInstance().onEvent(&joystick); }
 
 }  // namespace
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager() : system_key_enabled{true, true, true} { setType("InputManager"); }
 
 InputManager::~InputManager() {}
 
@@ -190,46 +198,116 @@ void InputManager::getInput() {
   sampleKeyboard();
 }
 
-// Delivers the engine event for one window event. False once the window was closed.
 bool InputManager::handleWindowEvent(const sf::Event &event) {
   switch (event.type) {
-    case sf::Event::Closed:
-      LogManager::getInstance().writeLog(
-          1, "InputManager::getInput(): Window close event. Setting game over.");
-      GameManager::getInstance().setGameOver(true);
-      return false;
-    case sf::Event::KeyPressed:
-    case sf::Event::KeyReleased: {
-      EventKeyboard keyboard = toEventKeyboard(event.key);
-      keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED : KEY_RELEASED);
-      onEvent(&keyboard);
+    case sf::Event::Closed: return handleClosed();
+    case sf::Event::KeyPressed: handleKey(event.key, KEY_PRESSED); return true;
+    case sf::Event::KeyReleased: handleKey(event.key, KEY_RELEASED); return true;
+    case sf::Event::MouseMoved: handleMouseMoved(event.mouseMove); return true;
+    case sf::Event::MouseButtonPressed: handleMouseButton(event.mouseButton); return true;
+    case sf::Event::Resized: handleResized(event.size); return true;
+    case sf::Event::JoystickButtonPressed:
+      handleJoystickButton(event.joystickButton, JOYSTICK_BUTTON_PRESSED);
       return true;
-    }
-    case sf::Event::MouseMoved: {
-      EventMouse mouse;
-      mouse.setMouseAction(MOVED);
-      mouse.setMouseButton(Mouse::UNDEFINED_MOUSE_BUTTON);
-      mouse.setMousePosition(cellsAt(event.mouseMove.x, event.mouseMove.y));
-      onEvent(&mouse);
+    case sf::Event::JoystickButtonReleased:
+      handleJoystickButton(event.joystickButton, JOYSTICK_BUTTON_RELEASED);
       return true;
-    }
-    case sf::Event::MouseButtonPressed: {
-      EventMouse mouse;
-      mouse.setMouseAction(CLICKED);
-      // Start from the button that was clicked: a quick click is often over
-      // before we poll, and must not lose its button.
-      mouse.setMouseButton(toEngineButton(event.mouseButton.button));
-      if (sf::Mouse::isButtonPressed(sf::Mouse::Left))
-        mouse.setMouseButton(Mouse::LEFT);
-      if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
-        mouse.setMouseButton(Mouse::MIDDLE);
-      mouse.setMousePosition(cellsAt(event.mouseButton.x, event.mouseButton.y));
-      onEvent(&mouse);
+    case sf::Event::JoystickMoved: handleJoystickMoved(event.joystickMove); return true;
+    case sf::Event::JoystickConnected:
+      handleJoystickConnection(event.joystickConnect, JOYSTICK_CONNECTED);
       return true;
-    }
+    case sf::Event::JoystickDisconnected:
+      handleJoystickConnection(event.joystickConnect, JOYSTICK_DISCONNECTED);
+      return true;
     default: return true;
   }
 }
+
+bool InputManager::handleClosed() {
+  LogManager::getInstance().writeLog(
+      1, "InputManager::getInput(): Window close event. Setting game over.");
+  GameManager::getInstance().setGameOver(true);
+  return false;
+}
+
+void InputManager::handleKey(const sf::Event::KeyEvent &key_event, EventKeyboardAction action) {
+  EventKeyboard keyboard = toEventKeyboard(key_event);
+  keyboard.setKeyboardAction(action);
+  onEvent(&keyboard);
+  if (action == KEY_PRESSED)
+    handleSystemKey(key_event);
+}
+
+void InputManager::handleSystemKey(const sf::Event::KeyEvent &key_event) {
+  DisplayManager &display = DisplayManager::getInstance();
+  bool alt_enter = key_event.code == sf::Keyboard::Enter && key_event.alt;
+  if ((alt_enter && isSystemKeyEnabled(SystemKey::ALT_ENTER)) ||
+      (key_event.code == sf::Keyboard::F11 && isSystemKeyEnabled(SystemKey::F11)))
+    display.toggleFullScreen();
+  else if (key_event.code == sf::Keyboard::F12 && isSystemKeyEnabled(SystemKey::F12))
+    display.saveScreenshot();
+}
+
+void InputManager::handleMouseMoved(const sf::Event::MouseMoveEvent &move_event) {
+  EventMouse mouse;
+  mouse.setMouseAction(MOVED);
+  mouse.setMouseButton(Mouse::UNDEFINED_MOUSE_BUTTON);
+  mouse.setMousePosition(cellsAt(move_event.x, move_event.y));
+  onEvent(&mouse);
+}
+
+void InputManager::handleMouseButton(const sf::Event::MouseButtonEvent &button_event) {
+  EventMouse mouse;
+  mouse.setMouseAction(CLICKED);
+  // Start from the button that was clicked: a quick click is often over
+  // before we poll, and must not lose its button.
+  mouse.setMouseButton(toEngineButton(button_event.button));
+  if (sf::Mouse::isButtonPressed(sf::Mouse::Left))
+    mouse.setMouseButton(Mouse::LEFT);
+  if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
+    mouse.setMouseButton(Mouse::MIDDLE);
+  mouse.setMousePosition(cellsAt(button_event.x, button_event.y));
+  onEvent(&mouse);
+}
+
+void InputManager::handleResized(const sf::Event::SizeEvent &size_event) {
+  DisplayManager::getInstance().letterbox((int)size_event.width, (int)size_event.height);
+}
+
+void InputManager::handleJoystickButton(const sf::Event::JoystickButtonEvent &button_event,
+                                        EventJoystickAction action) {
+  EventJoystick joystick;
+  joystick.setJoystickId((int)button_event.joystickId);
+  joystick.setJoystickAction(action);
+  joystick.setButton((int)button_event.button);
+  deliverJoystick(joystick);
+}
+
+void InputManager::handleJoystickMoved(const sf::Event::JoystickMoveEvent &move_event) {
+  EventJoystick joystick;
+  joystick.setJoystickId((int)move_event.joystickId);
+  joystick.setJoystickAction(JOYSTICK_AXIS_MOVED);
+  joystick.setAxis((Joystick::Axis)move_event.axis);  // Same numbering.
+  joystick.setPosition(move_event.position);
+  deliverJoystick(joystick);
+}
+
+void InputManager::handleJoystickConnection(const sf::Event::JoystickConnectEvent &connect_event,
+                                            EventJoystickAction action) {
+  LogManager::getInstance().writeLog(1, "InputManager::getInput(): Joystick %u %s.",
+                                     connect_event.joystickId,
+                                     action == JOYSTICK_CONNECTED ? "connected" : "disconnected");
+  EventJoystick joystick;
+  joystick.setJoystickId((int)connect_event.joystickId);
+  joystick.setJoystickAction(action);
+  deliverJoystick(joystick);
+}
+
+void InputManager::setSystemKeyEnabled(SystemKey key, bool enabled) {
+  system_key_enabled[(int)key] = enabled;
+}
+
+bool InputManager::isSystemKeyEnabled(SystemKey key) const { return system_key_enabled[(int)key]; }
 
 void InputManager::sampleMouse() const {
   sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();

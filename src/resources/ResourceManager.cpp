@@ -470,9 +470,10 @@ int ResourceManager::unloadSound(std::string label) {
     for (int j = i; j < sound_count - 1; j++)
       sound[j] = sound[j + 1];
     sound_count--;
-    // The entry left behind is out of reach of getSound and of shut-down;
-    // a sound still looping there could never be stopped.
-    sound[sound_count].stop();
+    // The entry left behind is out of reach of getSound and of shut-down: a
+    // sound still looping there could never be stopped. Emptying it stops it
+    // and gives its audio resources back.
+    sound[sound_count] = Sound();
     return 0;
   }
   return -1;

@@ -52,6 +52,20 @@ class DisplayManager : public Manager {
 
   sf::RenderWindow *getWindow() const;
 
+  // Switches between the configured window and full screen. The cell grid
+  // keeps its proportions either way (see letterbox). 0, or -1 without a window.
+  int toggleFullScreen();
+  bool isFullScreen() const;
+
+  // Fits the cell grid into a window of this many pixels: as large as it goes
+  // with its proportions kept, centred, bars on the other axis. The input
+  // manager calls it when the window is resized.
+  void letterbox(int width, int height);
+
+  // Saves the frame last shown as a PNG file; with no name given, as
+  // "screenshot-<date>-<time>.png" in the working directory. Logs the name.
+  int saveScreenshot(std::string filename = "");
+
  private:
   DisplayManager();
   DisplayManager(const DisplayManager &) = delete;
@@ -60,6 +74,8 @@ class DisplayManager : public Manager {
   bool isHeadless() const;
   bool notStarted() const;
   int openWindow();
+  int createWindow(bool want_full_screen);
+  void fitDesktop(int desktop_width, int desktop_height);
   int createTextAndRectangle();
   void releaseAll();
   int shakeOffset(int severity) const;
@@ -78,6 +94,7 @@ class DisplayManager : public Manager {
   int shake_y_severity;
   int shake_x;
   int shake_y;
+  bool full_screen;
 };
 
 }  // namespace ov

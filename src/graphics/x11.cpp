@@ -1,0 +1,92 @@
+#include "graphics/x11.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+// Xlib's names (None, Bool, Status ...) stay in this file.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace ov {
+namespace x11 {
+
+namespace {
+
+struct Xlib {
+  decltype(&XOpenDisplay) open_display = nullptr;
+  decltype(&XCloseDisplay) close_display = nullptr;
+  decltype(&XGetImage) get_image = nullptr;
+};
+
+// Null members when Xlib or one of its calls is not there.
+const Xlib &xlib() {
+  static const Xlib functions = [] {
+    Xlib found;
+    void *p_library = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (!p_library)
+      return found;
+    found.open_display =
+        reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(p_library, "XOpenDisplay"));
+    found.close_display =
+        reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(p_library, "XCloseDisplay"));
+    found.get_image = reinterpret_cast<decltype(&XGetImage)>(dlsym(p_library, "XGetImage"));
+    return found;
+  }();
+  return functions;
+}
+
+int shiftOf(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    shift++;
+  }
+  return shift;
+}
+
+sf::Uint8 channel(unsigned long pixel, unsigned long mask) {
+  unsigned long max = mask >> shiftOf(mask);
+  return max ? (sf::Uint8)(((pixel & mask) >> shiftOf(mask)) * 255 / max) : 0;
+}
+
+}  // namespace
+
+bool displayReachable(const char *display_name) {
+  const Xlib &x = xlib();
+  if (!x.open_display || !x.close_display)
+    return true;  // Nothing to ask with: the window library will find out.
+  Display *p_display = x.open_display(display_name);
+  if (!p_display)
+    return false;
+  x.close_display(p_display);
+  return true;
+}
+
+bool captureWindow(unsigned long window, unsigned int width, unsigned int height,
+                   sf::Image &image) {
+  const Xlib &x = xlib();
+  if (!x.open_display || !x.close_display || !x.get_image || width == 0 || height == 0)
+    return false;
+  Display *p_display = x.open_display(std::getenv("DISPLAY"));
+  if (!p_display)
+    return false;
+  XImage *p_image = x.get_image(p_display, (Window)window, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (p_image) {
+    image.create(width, height);
+    for (unsigned int row = 0; row < height; row++)
+      for (unsigned int column = 0; column < width; column++) {
+        unsigned long pixel = XGetPixel(p_image, (int)column, (int)row);
+        image.setPixel(
+            column, row,
+            sf::Color(channel(pixel, p_image->red_mask), channel(pixel, p_image->green_mask),
+                      channel(pixel, p_image->blue_mask)));
+      }
+    XDestroyImage(p_image);
+  }
+  x.close_display(p_display);
+  return p_image != nullptr;
+}
+
+}  // namespace x11
+}  // namespace ov
