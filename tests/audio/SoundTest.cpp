@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <orvane/audio/Sound.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/resources/ResourceManager.h>
+#include "OwnScreen.h"
 #include "TestSupport.h"
 
 namespace {
@@ -81,8 +84,9 @@ bool eventually(Condition condition) {
 // The entry plays exactly this file's samples, from its own buffer.
 void expectPlaysOwn(const ov::Sound *p_sound, const WavFile &file) {
   ASSERT_NE(p_sound, nullptr);
-  EXPECT_EQ(p_sound->getSound().getBuffer(), &p_sound->getSoundBuffer());
-  const sf::SoundBuffer &buffer = p_sound->getSoundBuffer();
+  ASSERT_NE(p_sound->getSoundBuffer(), nullptr);
+  EXPECT_EQ(p_sound->getSound().getBuffer(), p_sound->getSoundBuffer());
+  const sf::SoundBuffer &buffer = *p_sound->getSoundBuffer();
   EXPECT_EQ(buffer.getSampleCount(), (sf::Uint64)file.samples);
   ASSERT_GT(buffer.getSampleCount(), 0u);
   EXPECT_EQ(buffer.getSamples()[0], file.first_sample);
@@ -107,7 +111,7 @@ TEST_F(SoundTest, PlaysPausesResumesAndStops) {
   ov::Sound sound;
   EXPECT_EQ(sound.getLabel(), "[Undefined]");
   EXPECT_EQ(sound.loadSound(file.name + ".missing"), -1);
-  EXPECT_EQ(sound.getSound().getBuffer(), nullptr);
+  EXPECT_EQ(sound.getSoundBuffer(), nullptr);
   ASSERT_EQ(sound.loadSound(file.name), 0);
   expectPlaysOwn(&sound, file);
 
@@ -166,6 +170,7 @@ TEST_F(MusicTest, PlaysPausesAndStopsWithItsMessages) {
   ov::Music music;
   EXPECT_EQ(music.getLabel(), "[Undefined]");
   EXPECT_EQ(music.loadMusic(file.name + ".missing"), -1);
+  EXPECT_EQ(music.getMusic(), nullptr);
   ASSERT_EQ(music.loadMusic(file.name), 0);
   sf::Music *p_music = music.getMusic();
   ASSERT_NE(p_music, nullptr);
@@ -433,6 +438,63 @@ TEST(ResourceManagerSoundLifecycle, RefusesUntilStartedAndStartUpEmptiesTheTable
   EXPECT_EQ(rm.getSound("s"), nullptr);
   EXPECT_EQ(rm.getMusic("m"), nullptr);
   rm.shutDown();
+}
+
+// Without an audio device: the resource manager starts without touching the
+// audio system, sounds and music still load and "play" (silently), the log
+// says so once, and the terminal stays quiet. Run in a child process, because
+// the device is looked for once per process and before OpenAL reads its
+// settings. With ALSOFT_DRIVERS unset this is whatever the machine has; "none"
+// names no output at all, so there is certainly no device.
+TEST(NoAudioDevice, SoundsLoadQuietlyAndTheLogSaysOnceThatNothingPlays) {
+  WavFile file(RATE / 10, 1000);
+  for (const char *drivers : {(const char *)nullptr, "none"}) {
+    SCOPED_TRACE(drivers ? drivers : "(unset)");
+    ovtest::LogCapture log;
+    ov::LogManager::getInstance().setFlush(true);
+    ovtest::ChildResult child = ovtest::runInChild([&] {
+      if (drivers)
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+      else
+        unsetenv("ALSOFT_DRIVERS");
+      ov::ResourceManager &rm = ov::ResourceManager::getInstance();
+      if (rm.startUp() != 0)
+        return 1;
+      ov::LogManager::getInstance().writeLog("test: resource manager started");
+      if (rm.loadSound(file.name, "s") != 0 || rm.loadMusic(file.name, "m") != 0)
+        return 2;
+      if (rm.loadSound(file.name + ".missing", "bad") != -1)
+        return 3;
+      rm.getSound("s")->play(true);
+      rm.getMusic("m")->play(true);
+      rm.shutDown();
+      return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.status;
+    EXPECT_EQ(WEXITSTATUS(child.status), 0);
+    EXPECT_LT(ovtest::lineCount(child.stderr_text), 10) << child.stderr_text;
+
+    std::vector<std::string> lines = log.lines();
+    int started = -1, no_device = -1, no_device_lines = 0;
+    for (int i = 0; i < (int)lines.size(); i++) {
+      if (lines[i] == "test: resource manager started")
+        started = i;
+      if (lines[i].find("No audio device") != std::string::npos) {
+        no_device = i;
+        no_device_lines++;
+      }
+    }
+    ASSERT_GE(started, 0);
+    if (drivers) {
+      EXPECT_EQ(child.stderr_text, "");
+      EXPECT_EQ(no_device_lines, 1);
+      EXPECT_GT(no_device, started);  // Start-up itself did not look for one.
+      // Nothing asked the audio module for a device.
+      EXPECT_FALSE(log.contains("Failed to open the audio device"));
+      EXPECT_FALSE(log.contains("OpenAL"));
+    }
+    ov::LogManager::getInstance().shutDown();  // The next case captures afresh.
+  }
 }
 
 }  // namespace

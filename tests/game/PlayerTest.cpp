@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <SFML/Window/Event.hpp>
+
 #include <orvane/orvane.h>
 #include <orvane/world/ViewObject.h>
 #include "TestSupport.h"
@@ -365,6 +367,98 @@ TEST_F(PlayerPhysics, TheViewScrollsByTheLastWalkEveryStep) {
   before = world().getView().getCorner();
   step();  // No walk this step: the last one still counts.
   EXPECT_NEAR(world().getView().getCorner().getX(), before.getX() + walk, 1e-4);
+}
+
+// Gamepad input goes in as the window library delivers it, through the input
+// manager's translation.
+void pad(const sf::Event &event) {
+  EXPECT_TRUE(ov::InputManager::getInstance().handleWindowEvent(event));
+}
+
+sf::Event padButton(unsigned int number) {
+  sf::Event event;
+  event.type = sf::Event::JoystickButtonPressed;
+  event.joystickButton.joystickId = 0;
+  event.joystickButton.button = number;
+  return event;
+}
+
+sf::Event padAxis(sf::Joystick::Axis axis, float position) {
+  sf::Event event;
+  event.type = sf::Event::JoystickMoved;
+  event.joystickMove.joystickId = 0;
+  event.joystickMove.axis = axis;
+  event.joystickMove.position = position;
+  return event;
+}
+
+TEST_F(PlayerPhysics, TheLeftStickOrTheDPadWalksEveryStepWhileHeld) {
+  step(50);
+  struct Case {
+    sf::Joystick::Axis axis;
+    float position;
+    float x_after;  // Each step walks 30 cells/s x 0.05 s, as a held key does.
+  };
+  const Case cases[] = {
+      {sf::Joystick::X, -100, 8.5f}, {sf::Joystick::X, -100, 7.0f},     // Still held: walks on.
+      {sf::Joystick::X, 30, 7.0f},                                      // Barely leaning: stands.
+      {sf::Joystick::X, 75, 8.5f},   {sf::Joystick::PovX, -100, 7.0f},  // The d-pad wins.
+      {sf::Joystick::PovX, 0, 8.5f},                                    // Back to the stick.
+      {sf::Joystick::X, 0, 8.5f},    {sf::Joystick::Y, 100, 8.5f},      // Up and down do not walk.
+  };
+  for (const Case &c : cases) {
+    pad(padAxis(c.axis, c.position));
+    step(50);
+    EXPECT_FLOAT_EQ(p_player->getPosition().getX(), c.x_after)
+        << "axis " << c.axis << " at " << c.position;
+  }
+  pad(padAxis(sf::Joystick::X, 100));
+  sf::Event unplugged;
+  unplugged.type = sf::Event::JoystickDisconnected;
+  unplugged.joystickConnect.joystickId = 0;
+  pad(unplugged);
+  step(50);
+  EXPECT_FLOAT_EQ(p_player->getPosition().getX(), 8.5f);
+}
+
+TEST_F(PlayerPhysics, ButtonZeroJumpsOffAWallAndButtonsOneAndTwoFlipGravity) {
+  wallAt(10, 22);
+  step();  // In the air: no jump.
+  double falling = p_player->getVerticalVelocity();
+  pad(padButton(0));
+  EXPECT_EQ(p_player->getVerticalVelocity(), falling);
+  ASSERT_TRUE(stepUntilOnGround());
+  pad(padButton(0));
+  EXPECT_EQ(p_player->getVerticalVelocity(), -16 * 0.033);
+
+  pad(padButton(1));
+  EXPECT_EQ(p_player->getGravity(), -1.0);
+  pad(padButton(2));
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+  pad(padButton(3));  // Any other button does nothing.
+  EXPECT_EQ(p_player->getGravity(), 1.0);
+}
+
+TEST(ChargeDisplay, ItsFrameLiesWhollyInsideTheWindow) {
+  ovtest::LogCapture log(false);
+  ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
+  ASSERT_EQ(loadResources(), 0);
+  populateWorld();
+  ov::ViewObject *p_charge = nullptr;
+  ov::ObjectList all = ov::WorldManager::getInstance().getAllObjects();
+  for (ov::ObjectListIterator li(&all); !li.isDone(); li.next())
+    if (auto *p_view = dynamic_cast<ov::ViewObject *>(li.currentObject()))
+      p_charge = p_view;
+  ASSERT_NE(p_charge, nullptr);
+  // The widest it gets is " Anti-Gravity Charge:  300 ", centred on x, with a
+  // bar either side.
+  int text = (int)(" " + CHARGE_TAG + " 300 ").size();
+  float x = p_charge->getPosition().getX();
+  float left_bar = x - (float)(text / 2) - 1;
+  EXPECT_GE(left_bar, 0);
+  EXPECT_LE(left_bar + (float)text + 1, 79);
+  EXPECT_GE(p_charge->getPosition().getY() - 1, 0);  // The dash row above.
+  ov::GameManager::getInstance().shutDown();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -26,6 +27,7 @@
 #include <orvane/input/InputManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include "OwnScreen.h"
 #include "TestSupport.h"
 
 namespace {
@@ -218,7 +220,9 @@ TEST_F(InputWindowTest, HeldKeyIsPressedThenDownEveryIterationThenReleased) {
 
 TEST_F(InputWindowTest, QueuedKeysComeFirstThenHeldKeysInSamplingOrder) {
   // Pressed in one order, sampled in the engine's fixed order. Home has no
-  // engine name and passes through (62 + 97); F11 is never sampled.
+  // engine name and passes through (62 + 97); F11 is never sampled. Its
+  // full-screen switch is turned off, so the window stays as it is.
+  InputManager::getInstance().setSystemKeyEnabled(ov::SystemKey::F11, false);
   keyDown("BackSpace", sf::Keyboard::Backspace);
   keyDown("0", sf::Keyboard::Num0);
   keyDown("a", sf::Keyboard::A);
@@ -441,6 +445,163 @@ TEST(InputManager, NeedsTheDisplayStartedFirst) {
   InputManager::getInstance().shutDown();
   InputManager::getInstance().getInput();
   EXPECT_EQ(log.count("InputManager not started!"), 2);
+}
+
+// The window the display manager has now (full screen opens a new one),
+// focused for the keys that follow.
+std::string focusCurrentWindow() {
+  std::string id = std::to_string(ov::DisplayManager::getInstance().getWindow()->getSystemHandle());
+  for (int i = 0; i < 100 && run("xdotool windowfocus --sync " + id) != 0; i++) {
+    InputManager::getInstance().getInput();
+    pause(10);
+  }
+  return id;
+}
+
+// Iterates the input until the condition holds; false if it never does.
+bool iterateUntil(const std::function<bool()> &condition) {
+  for (int i = 0; i < 200; i++) {
+    InputManager::getInstance().getInput();
+    if (condition())
+      return true;
+    pause(10);
+  }
+  return false;
+}
+
+TEST_F(InputWindowTest, AltEnterAndF11SwitchFullScreenUnlessTheGameTurnedThemOff) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  ASSERT_EQ(xdo("key alt+Return"), 0);
+  ASSERT_TRUE(iterateUntil([&] { return display.isFullScreen(); }));
+  std::string id = focusCurrentWindow();
+  ovtest::WindowGeometry full = ovtest::windowGeometry(id);
+  EXPECT_EQ(full.width, 1920);  // The whole screen of the test's display.
+  EXPECT_EQ(full.height, 1080);
+
+  ASSERT_EQ(xdo("key F11"), 0);
+  ASSERT_TRUE(iterateUntil([&] { return !display.isFullScreen(); }));
+  id = focusCurrentWindow();
+  ovtest::WindowGeometry window = ovtest::windowGeometry(id);
+  EXPECT_EQ(window.width, 1024);
+  EXPECT_EQ(window.height, 768);
+
+  // Turned off, the keys only reach the game, as any key does.
+  InputManager::getInstance().setSystemKeyEnabled(ov::SystemKey::F11, false);
+  InputManager::getInstance().setSystemKeyEnabled(ov::SystemKey::ALT_ENTER, false);
+  p_recorder->events.clear();
+  ASSERT_EQ(xdo("key F11 alt+Return"), 0);
+  ASSERT_TRUE(iterateUntil([&] {
+    return std::count(p_recorder->events.begin(), p_recorder->events.end(),
+                      key(ov::KEY_PRESSED, Keyboard::RETURN)) > 0;
+  }));
+  EXPECT_EQ(std::count(p_recorder->events.begin(), p_recorder->events.end(),
+                       key(ov::KEY_PRESSED, Keyboard::F11)),
+            1);
+  EXPECT_FALSE(display.isFullScreen());
+  EXPECT_EQ(display.getWindow()->getSystemHandle(), std::stoul(id));
+}
+
+// Rows of RGB pixels from a binary PPM file, as capture_window writes it.
+bool readPpm(const std::string &file_name, unsigned int &width, unsigned int &height,
+             std::vector<unsigned char> &rgb) {
+  FILE *p_file = std::fopen(file_name.c_str(), "rb");
+  if (!p_file)
+    return false;
+  int max = 0;
+  bool ok = std::fscanf(p_file, "P6 %u %u %d", &width, &height, &max) == 3 && max == 255 &&
+            std::fgetc(p_file) != EOF;
+  rgb.resize((size_t)width * height * 3);
+  ok = ok && std::fread(rgb.data(), 1, rgb.size(), p_file) == rgb.size();
+  std::fclose(p_file);
+  return ok;
+}
+
+TEST_F(InputWindowTest, F12SavesAPngOfExactlyWhatTheWindowShows) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  display.drawString(ov::Vector(10, 5), "Screenshot", ov::JUSTIFY_LEFT, ov::GREEN);
+  display.drawChar(ov::Vector(79, 23), '#', ov::RED);
+  display.swapBuffers();  // Shown; the next frame stays empty until the shot.
+
+  ASSERT_EQ(xdo("key F12"), 0);
+  const std::string saved = "DisplayManager::saveScreenshot(): Saved screenshot '";
+  ASSERT_TRUE(iterateUntil([&] { return log.contains(saved); }));
+  std::string file_name;
+  for (const std::string &line : log.lines())
+    if (line.rfind(saved, 0) == 0)
+      file_name = line.substr(saved.size(), line.size() - saved.size() - 2);
+  EXPECT_EQ(file_name.rfind("screenshot-", 0), 0u) << file_name;
+  EXPECT_EQ(file_name.find('/'), std::string::npos);  // In the working directory.
+  sf::Image shot;
+  ASSERT_TRUE(shot.loadFromFile(file_name)) << file_name;
+  std::remove(file_name.c_str());
+
+  std::string ppm = ovtest::writeTempFile("", ".ppm");
+  ASSERT_EQ(run(std::string(ORVANE_BIN_DIR) + "/capture_window " + window_id + " " + ppm), 0);
+  unsigned int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(readPpm(ppm, width, height, rgb));
+  std::remove(ppm.c_str());
+  ASSERT_EQ(shot.getSize(), sf::Vector2u(width, height));
+  int differing = 0, green = 0, red = 0;
+  for (unsigned int y = 0; y < height; y++)
+    for (unsigned int x = 0; x < width; x++) {
+      const unsigned char *p = &rgb[((size_t)y * width + x) * 3];
+      sf::Color c = shot.getPixel(x, y);
+      differing += c != sf::Color(p[0], p[1], p[2]);
+      green += c.g > 128 && c.r < 64;
+      red += c.r > 128 && c.g < 64;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(green, 0);  // The frame drawn, not a blank one.
+  EXPECT_GT(red, 0);
+}
+
+TEST_F(InputWindowTest, AResizedWindowLetterboxesTheGridAndAClickFindsTheCellUnderIt) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  ASSERT_EQ(xdo("windowsize " + window_id + " 1024 400"), 0);
+  ASSERT_TRUE(iterateUntil([&] { return p_window->getView().getViewport().width < 1; }));
+  EXPECT_EQ(p_window->getSize(), sf::Vector2u(1024, 400));
+  // 1024 x 768 grid pixels at 400 / 768: 533 wide, bars of 245 either side.
+  const float scale = 400.0f / 768, left = (1024 - 1024 * scale) / 2;
+
+  ovtest::newRedCellFrame();
+  display.drawChar(ov::Vector(0, 0), ' ', ov::WHITE);
+  display.drawChar(ov::Vector(79, 23), ' ', ov::WHITE);
+  sf::Image frame = ovtest::grabWindow();
+  float red_left = 1e9f, red_right = -1, red_bottom = -1;
+  for (unsigned int y = 0; y < frame.getSize().y; y++)
+    for (unsigned int x = 0; x < frame.getSize().x; x++)
+      if (frame.getPixel(x, y) == sf::Color::Red) {
+        red_left = std::fmin(red_left, (float)x);
+        red_right = std::fmax(red_right, (float)x);
+        red_bottom = std::fmax(red_bottom, (float)y);
+      }
+  // Cell (0, 0) starts at the bar's edge and (79, 23) ends at the other (the
+  // viewport lands on whole pixels, hence the slack).
+  EXPECT_NEAR(red_left, left, 3);
+  EXPECT_NEAR(red_right, 1024 - left, 3);
+  EXPECT_NEAR(red_bottom, 399, 3);
+  EXPECT_EQ(frame.getPixel(100, 200), sf::Color::Blue);  // The bars.
+  EXPECT_EQ(frame.getPixel(1000, 200), sf::Color::Blue);
+
+  // The middle of cell (40, 12) on screen. Read as a plain window pixel it
+  // would be cell (40, 6).
+  int px = (int)std::lround(left + 40.5f * 12.8f * scale);
+  int py = (int)std::lround(12.5f * 32 * scale);
+  ASSERT_EQ(xdo("mousemove --window " + window_id + " " + std::to_string(px) + " " +
+                std::to_string(py) + " click 1"),
+            0);
+  std::vector<std::string> events = iterationWithEvents();
+  bool clicked = false;
+  for (const std::string &event : events) {
+    float x = -1, y = -1;
+    if (std::sscanf(event.c_str(), "mouse clicked 0 (%f,%f)", &x, &y) == 2) {
+      clicked = true;
+      EXPECT_EQ((int)std::floor(x), 40) << event;
+      EXPECT_EQ((int)std::floor(y), 12) << event;
+    }
+  }
+  EXPECT_TRUE(clicked) << ::testing::PrintToString(events);
 }
 
 }  // namespace
