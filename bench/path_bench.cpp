@@ -1,14 +1,19 @@
 // Path searches across a full-size level (208 x 5000 cells), stepped by the
 // path manager as the game loop steps it: in frames of 31 ms of search time.
 //
-// Two worlds:
+// Three worlds:
 //   maze  a maze of HARD walls over the whole level, built here: rooms of 7 x 7
 //         cells behind one-cell walls, joined by four-cell doors, with some
 //         extra doors so that there are loops. It stands for a level whose
 //         walls block path finding.
 //   game  the game's own level (loadResources and populateWorld). Its walls
 //         are SOFT, so only its spikes block a search.
+//   scattered  4,963 one-cell HARD objects strewn over the level.
 // To measure another level, add it to buildWorld.
+//
+// The scattered world's search runs three ways: swept by the path manager,
+// stepped by hand through PathFind::cycleOnce(), and with the world's index
+// off (the world walked for every cell asked about), all in the same run.
 //
 // Counters: frames = cycles of the path manager the search needed, nodes =
 // length of the path found (0 for none), objects = HARD objects in the world.
@@ -37,7 +42,7 @@ const int ROWS = 5000;
 const int ROOM = 8;  // Room interior 7 cells, then a wall.
 const int FRAME_BUDGET_MS = 31;
 
-enum Level { MAZE, GAME };
+enum Level { MAZE, GAME, SCATTERED };
 
 // Takes the end of its search, and the search out of the manager.
 class Seeker : public ov::Object {
@@ -165,6 +170,21 @@ struct Maze {
   }
 };
 
+// One-cell HARD objects on distinct random cells, clear of the corners the
+// searches start and end in.
+void scatter(int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<bool> taken((std::size_t)COLUMNS * ROWS);
+  for (int made = 0; made < count;) {
+    int x = (int)(rng() % COLUMNS), y = (int)(rng() % ROWS);
+    if (taken[(std::size_t)y * COLUMNS + x] || y < 10 || y > ROWS - 10)
+      continue;
+    taken[(std::size_t)y * COLUMNS + x] = true;
+    wall(x, y, 1, 1);
+    made++;
+  }
+}
+
 int hardObjects() {
   ov::ObjectList all = ov::WorldManager::getInstance().getAllObjects(true);
   int count = 0;
@@ -196,6 +216,8 @@ void buildWorld(Level level) {
   world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
   if (level == MAZE) {
     Maze(12345).build();
+  } else if (level == SCATTERED) {
+    scatter(4963, 99);
   } else {
     loadResources();
     populateWorld();
@@ -237,6 +259,45 @@ void BM_GameLevelStartToVictory(benchmark::State &state) {
   searchInFrames(state, GAME, ov::Vector(10, 5), ov::Vector(112.5f, 2395));
 }
 
+// The scattered world's search, stepped one cycleOnce() at a time, as a
+// program without the path manager would step it.
+void BM_ScatteredCycleOnce(benchmark::State &state) {
+  buildWorld(SCATTERED);
+  ov::WorldManager::getInstance().setUseIndex(state.range(0) != 0);
+  int nodes = 0, steps = 0;
+  for (auto _ : state) {
+    auto *p_seeker = new Seeker;
+    ov::PathFind search(p_seeker, ov::Vector(4, 4), ov::Vector(204, 4996));
+    int status = 1;
+    for (steps = 0; status == 1; steps++)
+      status = search.cycleOnce();
+    nodes = status == 2 ? (int)search.getPath().getNodes().size() : 0;
+    delete p_seeker;
+  }
+  ov::WorldManager::getInstance().setUseIndex(true);
+  state.counters["steps"] = steps;
+  state.counters["nodes"] = nodes;
+  state.counters["objects"] = hardObjects();
+}
+
+void BM_ScatteredManager(benchmark::State &state) {
+  ov::WorldManager::getInstance().setUseIndex(state.range(0) != 0);
+  searchInFrames(state, SCATTERED, ov::Vector(4, 4), ov::Vector(204, 4996));
+  ov::WorldManager::getInstance().setUseIndex(true);
+}
+
+BENCHMARK(BM_ScatteredManager)
+    ->ArgName("index")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ScatteredCycleOnce)
+    ->ArgName("index")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_MazeTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MazeNoPath)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GameLevelStartToVictory)->Unit(benchmark::kMillisecond)->Iterations(3);

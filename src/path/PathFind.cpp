@@ -21,9 +21,6 @@ enum NodeList : std::uint8_t { NONE, OPEN, CLOSED };
 // Cell indexes are 32-bit; a grid beyond that is refused like a failed allocation.
 const std::int64_t MAX_CELLS = INT32_MAX;
 
-// Bumped whenever the world may have changed since searches last looked at it.
-std::uint64_t world_generation = 1;
-
 float cellDistance(coord_struct a, coord_struct b) {
   std::int64_t dx = std::llabs((std::int64_t)a.x - b.x);
   std::int64_t dy = std::llabs((std::int64_t)a.y - b.y);
@@ -50,140 +47,6 @@ struct LaterInOpenList {
 
 }  // namespace
 
-// The HARD objects of the world, bucketed by the cells their boxes span, so
-// that finding the first one (in the world's order) that a box meets looks at
-// a handful of objects instead of all of them. Buckets only preselect: every
-// answer comes from the same box test the world uses.
-class PathFind::BlockIndex {
- public:
-  void build(const Object *p_searcher, int columns, int rows);
-  // Whether the searcher's box at the cell meets a HARD object whose box does not hold end.
-  bool blocks(const Object *p_searcher, int x, int y, Vector end) const;
-
- private:
-  struct Hard {
-    Object *p_o;
-    Box box;
-  };
-  struct Span {
-    int x0, x1, y0, y1;
-  };
-
-  bool span(const Box &box, Span &s) const;
-  bool rangeOf(float a, float extent, int count, int &first, int &last) const;
-  int firstHit(const Box &box) const;
-  bool hits(int i, const Box &box) const { return boxIntersectsBox(box, hard[i].box); }
-
-  static const int MAX_BUCKETS_PER_BOX = 64;
-
-  std::vector<Hard> hard;         // In the world's order of solid objects.
-  std::vector<int> everywhere;    // Objects too big (or too odd) to bucket: always tested.
-  std::vector<int> bucket_start;  // Bucket b holds items[bucket_start[b] .. bucket_start[b + 1]).
-  std::vector<int> items;         // Ascending within each bucket.
-  std::vector<Span> spans;
-  int shift = 3;  // Buckets are 2^shift cells square.
-  int x_count = 1;
-  int y_count = 1;
-};
-
-// The closed interval from a to a + extent (computed in float, as the box tests
-// do) lies in buckets first .. last, clamped to the grid's buckets. Clamping keeps
-// the answer conservative: two intervals that share a point share a bucket.
-bool PathFind::BlockIndex::rangeOf(float a, float extent, int count, int &first, int &last) const {
-  float b = a + extent;
-  if (std::isnan(a) || std::isnan(b))
-    return false;
-  double size = (double)(1 << shift);
-  double lo = std::floor((double)std::min(a, b) / size);
-  double hi = std::floor((double)std::max(a, b) / size);
-  first = lo < 0 ? 0 : lo > count - 1 ? count - 1 : (int)lo;
-  last = hi < 0 ? 0 : hi > count - 1 ? count - 1 : (int)hi;
-  return true;
-}
-
-bool PathFind::BlockIndex::span(const Box &box, Span &s) const {
-  if (!rangeOf(box.getCorner().getX(), box.getHorizontal(), x_count, s.x0, s.x1) ||
-      !rangeOf(box.getCorner().getY(), box.getVertical(), y_count, s.y0, s.y1))
-    return false;
-  return (std::int64_t)(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) <= MAX_BUCKETS_PER_BOX;
-}
-
-void PathFind::BlockIndex::build(const Object *p_searcher, int columns, int rows) {
-  hard.clear();
-  everywhere.clear();
-  ObjectList solid = WorldManager::getInstance().getSceneGraph().solidObjects();
-  for (ObjectListIterator li(&solid); !li.isDone(); li.next()) {
-    Object *p_o = li.currentObject();
-    if (p_o != p_searcher && p_o->getSolidness() == HARD)
-      hard.push_back({p_o, getWorldBox(p_o)});
-  }
-
-  // Coarser buckets for a big, sparse world, so building stays cheap.
-  std::int64_t most_buckets = std::max<std::int64_t>(16384, 8 * (std::int64_t)hard.size());
-  for (shift = 3;; shift++) {
-    x_count = (int)(((std::int64_t)columns + (1 << shift) - 1) >> shift);
-    y_count = (int)(((std::int64_t)rows + (1 << shift) - 1) >> shift);
-    if ((std::int64_t)x_count * y_count <= most_buckets || shift >= 30)
-      break;
-  }
-
-  int buckets = x_count * y_count;
-  bucket_start.assign(buckets + 1, 0);
-  spans.resize(hard.size());
-  for (int i = 0; i < (int)hard.size(); i++) {
-    Span &s = spans[i];
-    if (!span(hard[i].box, s)) {
-      everywhere.push_back(i);
-      s = {1, 0, 1, 0};  // Empty: not bucketed.
-      continue;
-    }
-    for (int by = s.y0; by <= s.y1; by++)
-      for (int bx = s.x0; bx <= s.x1; bx++)
-        bucket_start[by * x_count + bx + 1]++;
-  }
-  for (int b = 0; b < buckets; b++)
-    bucket_start[b + 1] += bucket_start[b];
-  items.resize(bucket_start[buckets]);
-  std::vector<int> fill(bucket_start.begin(), bucket_start.end() - 1);
-  for (int i = 0; i < (int)hard.size(); i++) {
-    const Span &s = spans[i];
-    for (int by = s.y0; by <= s.y1; by++)
-      for (int bx = s.x0; bx <= s.x1; bx++)
-        items[fill[by * x_count + bx]++] = i;
-  }
-}
-
-// The index of the first HARD object whose box meets box, or -1.
-int PathFind::BlockIndex::firstHit(const Box &box) const {
-  Span s;
-  if (!span(box, s)) {
-    for (int i = 0; i < (int)hard.size(); i++)
-      if (hits(i, box))
-        return i;
-    return -1;
-  }
-  int best = INT_MAX;
-  for (int i : everywhere) {
-    if (i >= best)
-      break;
-    if (hits(i, box))
-      best = i;
-  }
-  for (int by = s.y0; by <= s.y1; by++)
-    for (int bx = s.x0; bx <= s.x1; bx++) {
-      int b = by * x_count + bx;
-      for (int k = bucket_start[b]; k < bucket_start[b + 1] && items[k] < best; k++)
-        if (hits(items[k], box))
-          best = items[k];
-    }
-  return best == INT_MAX ? -1 : best;
-}
-
-bool PathFind::BlockIndex::blocks(const Object *p_searcher, int x, int y, Vector end) const {
-  int i = firstHit(getWorldBox(p_searcher, Vector((float)x, (float)y)));
-  return i >= 0 && !boxContainsPosition(hard[i].box, end);
-}
-
 void PathFind::FreeDeleter::operator()(node_struct *p) const { std::free(p); }
 
 PathFind::PathFind(Object *p_new_object, Vector start_position, Vector end_position)
@@ -197,9 +60,9 @@ PathFind::PathFind(Object *p_new_object, Vector start_position, Vector end_posit
       open_count(0),
       next_order(0),
       last_cell{0, 0},
-      index_current(false),
       seen_world(0),
-      memo_generation(0) {
+      memo_generation(0),
+      refreshes(0) {
   LogManager &log = LogManager::getInstance();
   if (!p_object) {
     log.writeLog("PathFind()::PathFind(): Fatal error! Object pointer is NULL.");
@@ -240,15 +103,12 @@ bool PathFind::allocateGrid(int new_rows, int new_columns) {
   node_struct *p_nodes = nullptr;
   if (cells <= MAX_CELLS)
     p_nodes = static_cast<node_struct *>(std::calloc((std::size_t)cells, sizeof(node_struct)));
-  BlockIndex *p_new_index = p_nodes ? new (std::nothrow) BlockIndex : nullptr;
-  if (!p_new_index) {
-    std::free(p_nodes);
+  if (!p_nodes) {
     LogManager::getInstance().writeLog(
         "PathFind::PathFind(): Error!  Unable to allocate pathfinding for %d rows.", new_rows);
     return false;
   }
   grid.reset(p_nodes);
-  p_index.reset(p_new_index);
   rows = new_rows;
   columns = new_columns;
   return true;
@@ -287,28 +147,25 @@ bool PathFind::blockedInWorld(int x, int y) const {
   return false;
 }
 
-// The same answer as blockedInWorld, from the index, remembered per cell until
-// the world may have changed.
+// The answer of blockedInWorld, remembered per cell until the world changes.
 bool PathFind::blocked(int x, int y) {
   node_struct &n = nodeAt(x, y);
   if (n.blocked_stamp != memo_generation) {
-    if (!index_current) {
-      p_index->build(p_object, columns, rows);
-      index_current = true;
-    }
-    n.blocked = p_index->blocks(p_object, x, y, endPosition());
+    n.blocked = blockedInWorld(x, y);
     n.blocked_stamp = memo_generation;
   }
   return n.blocked != 0;
 }
 
-void PathFind::worldChanged() { world_generation++; }
-
+// Forgets the remembered blocked cells, but only when the world's change
+// count has moved since they were learnt: a search stepped through a still
+// world asks about each cell once.
 void PathFind::refreshWorldView() {
-  if (seen_world == world_generation)
+  std::uint64_t world = WorldManager::getInstance().getChangeCount();
+  if (seen_world == world)
     return;
-  seen_world = world_generation;
-  index_current = false;
+  seen_world = world;
+  refreshes++;
   if (++memo_generation == 0) {  // Wrapped: forget every remembered answer.
     std::int64_t cells = (std::int64_t)rows * columns;
     for (std::int64_t i = 0; i < cells; i++)
@@ -336,11 +193,6 @@ coord_struct PathFind::takeCurrent() {
 }
 
 int PathFind::cycleOnce() {
-  worldChanged();
-  return step();
-}
-
-int PathFind::step() {
   if (!grid) {
     LogManager::getInstance().writeLog(
         "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
@@ -440,5 +292,7 @@ void PathFind::setTarget(Object *p_new_target) { p_target = p_new_target; }
 Object *PathFind::getTarget() const { return p_target; }
 
 Vector PathFind::getLastCell() const { return cellPosition(last_cell); }
+
+int PathFind::getWorldRefreshes() const { return refreshes; }
 
 }  // namespace ov

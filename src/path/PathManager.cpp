@@ -44,13 +44,10 @@ void PathManager::cycle(int budget_ms) {
   Clock clock;
   auto elapsed = [&clock]() { return (int)(clock.split() / 1000); };
 
-  // Only the handlers called below can change the world while this runs, so
-  // searches may trust what they learnt about it until one has been called.
-  PathFind::worldChanged();
   while (!searches.empty() && elapsed() < time) {
     for (std::size_t i = 0; i < searches.size(); i++) {
       PathFind *p_path_find = searches[i];
-      int status = p_path_find->step();
+      int status = p_path_find->cycleOnce();
       if (status == 2 || status == 0)
         deliver(p_path_find, status);  // May remove and destroy it, shifting the list.
       if (elapsed() > time)
@@ -72,7 +69,6 @@ void PathManager::deliver(PathFind *p_path_find, int status) {
   EventPath event(p_path_find->getPath());
   event.setStatus(status);
   p_o->eventHandler(&event);
-  PathFind::worldChanged();
 }
 
 int PathManager::addPathFind(PathFind *p_path_find) {

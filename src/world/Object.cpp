@@ -216,6 +216,7 @@ void Object::setBox(Box new_box) {
   // An object that is not in the world (made before the world started) stays out.
   SceneGraph &scene_graph = WorldManager::getInstance().getSceneGraph();
   bool in_world = scene_graph.removeObject(this) == 0;
+  scene_graph.updateBox(this, new_box);
   box = new_box;
   if (in_world)
     scene_graph.insertObject(this);
@@ -318,8 +319,8 @@ void Object::setAnimation(Animation new_animation, bool take_box) {
   animation = new_animation;
   setModified(ANIMATION);
   if (take_box) {
-    // The scene graph does not index boxes, so the object keeps its place in
-    // the drawing order (unlike setBox).
+    // The object keeps its place in the drawing order (unlike setBox).
+    WorldManager::getInstance().getSceneGraph().updateBox(this, animation.getBox());
     box = animation.getBox();
     setModified(BOX);
   }
@@ -408,7 +409,8 @@ int Object::registerInterest(std::string event_type) {
   }
   if (managerFor(event_type).registerInterest(this, event_type) == -1)
     return -1;
-  event_name[event_count++] = event_type;
+  event_name.push_back(event_type);
+  event_count++;
   setModified(EVENTS);
   return 0;
 }
@@ -425,8 +427,7 @@ int Object::unregisterInterest(std::string event_type) {
   }
   if (managerFor(event_type).unregisterInterest(this, event_type) == -1)
     return -1;
-  for (int i = found; i < event_count - 1; i++)
-    event_name[i] = event_name[i + 1];
+  event_name.erase(event_name.begin() + found);
   event_count--;
   setModified(EVENTS);
   return 0;

@@ -1,8 +1,12 @@
 #include <orvane/world/SceneGraph.h>
 
+#include <orvane/core/Config.h>
+
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
+
+#include "world/SpatialGrid.h"
 
 namespace ov {
 
@@ -15,12 +19,17 @@ bool gameRunning() { return !GameManager::getInstance().getGameOver(); }
 
 }  // namespace
 
-SceneGraph::SceneGraph() {}
+SceneGraph::SceneGraph()
+    : p_solid_grid(new SpatialGrid),
+      p_active_grid(new SpatialGrid),
+      use_index(true),
+      change_count(1) {}
 
 SceneGraph::~SceneGraph() { shutDown(); }
 
 int SceneGraph::startUp() {
   type_map.clear();
+  rebuildIndex();
   LogManager::getInstance().writeLog(1, "Scenegraph configuration: SIMPLE");
   return 0;
 }
@@ -31,7 +40,7 @@ int SceneGraph::insertObject(Object *p_o) {
   LogManager &log = LogManager::getInstance();
   if (!p_o->isActive())
     return inactive_objects.insert(p_o);
-  if (objects.insert(p_o) != 0) {
+  if (addActive(p_o) != 0) {
     log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
                  p_o->getId());
     return -1;
@@ -41,7 +50,7 @@ int SceneGraph::insertObject(Object *p_o) {
                  p_o->getId());
     return -1;
   }
-  if (p_o->isSolid() && solid_objects.insert(p_o) != 0) {
+  if (p_o->isSolid() && addSolid(p_o) != 0) {
     log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
                  p_o->getId());
     return -1;
@@ -64,13 +73,13 @@ int SceneGraph::insertObject(Object *p_o) {
 int SceneGraph::removeObject(Object *p_o) {
   int sum = 0;
   if (p_o->isActive()) {
-    sum += objects.remove(p_o);
+    sum += dropActive(p_o);
     sum += type_map[p_o->getType()].remove(p_o);
     if (p_o->isVisible())
       sum +=
           validAltitude(p_o->getAltitude()) ? visible_objects[p_o->getAltitude()].remove(p_o) : -1;
     if (p_o->isSolid())
-      sum += solid_objects.remove(p_o);
+      sum += dropSolid(p_o);
   } else {
     sum += inactive_objects.remove(p_o);
   }
@@ -101,15 +110,86 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
   return visible_objects[altitude];
 }
 
-ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
-  ObjectList collisions;
-  Box moved = getWorldBox(p_o, where);
-  for (ObjectListIterator li(&solid_objects); !li.isDone(); li.next()) {
-    Object *p_other = li.currentObject();
-    if (p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other)))
-      collisions.insert(p_other);
+const ObjectList &SceneGraph::activeList() const { return objects; }
+
+void SceneGraph::setUseIndex(bool new_use_index) { use_index = new_use_index; }
+
+bool SceneGraph::getUseIndex() const { return use_index; }
+
+std::uint64_t SceneGraph::getChangeCount() const { return change_count; }
+
+// The members of list whose world boxes pass the test, in the list's order.
+// The index only narrows who is asked; the test decides.
+template <typename Hit>
+static ObjectList membersWhere(const ObjectList &list, const SpatialGrid *p_grid, Box box,
+                               std::vector<Object *> *p_candidates, Hit hits) {
+  ObjectList found;
+  if (p_grid && p_grid->candidates(box, *p_candidates)) {
+    for (Object *p_o : *p_candidates)
+      if (hits(p_o))
+        found.insert(p_o);
+    return found;
   }
-  return collisions;
+  for (ObjectListIterator li(&list); !li.isDone(); li.next())
+    if (hits(li.currentObject()))
+      found.insert(li.currentObject());
+  return found;
+}
+
+ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
+  Box moved = getWorldBox(p_o, where);
+  return membersWhere(solid_objects, use_index ? p_solid_grid.get() : nullptr, moved, &candidates,
+                      [&](const Object *p_other) {
+                        return p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other));
+                      });
+}
+
+ObjectList SceneGraph::objectsInBox(Box box) const {
+  return membersWhere(objects, use_index ? p_active_grid.get() : nullptr, box, &candidates,
+                      [&](const Object *p_o) { return boxIntersectsBox(getWorldBox(p_o), box); });
+}
+
+// Files every listed object again, in list order, with the configured bucket size.
+void SceneGraph::rebuildIndex() {
+  Config &config = Config::getInstance();
+  p_solid_grid->reset(config.getGridWidth(), config.getGridHeight());
+  p_active_grid->reset(config.getGridWidth(), config.getGridHeight());
+  for (ObjectListIterator li(&solid_objects); !li.isDone(); li.next())
+    p_solid_grid->insert(li.currentObject(), getWorldBox(li.currentObject()));
+  for (ObjectListIterator li(&objects); !li.isDone(); li.next())
+    p_active_grid->insert(li.currentObject(), getWorldBox(li.currentObject()));
+  change_count++;
+}
+
+// Each list and its index change together, so the index holds exactly the list's members.
+int SceneGraph::addActive(Object *p_o) {
+  if (objects.insert(p_o) != 0)
+    return -1;
+  p_active_grid->insert(p_o, getWorldBox(p_o));
+  return 0;
+}
+
+int SceneGraph::dropActive(Object *p_o) {
+  if (objects.remove(p_o) != 0)
+    return -1;
+  p_active_grid->remove(p_o);
+  return 0;
+}
+
+int SceneGraph::addSolid(Object *p_o) {
+  change_count++;
+  if (solid_objects.insert(p_o) != 0)
+    return -1;
+  p_solid_grid->insert(p_o, getWorldBox(p_o));
+  return 0;
+}
+
+int SceneGraph::dropSolid(Object *p_o) {
+  change_count++;
+  if (solid_objects.remove(p_o) != 0)
+    return -1;
+  p_solid_grid->remove(p_o);
+  return 0;
 }
 
 // An object missing from the list its flag puts it in is not in the world (made
@@ -120,7 +200,7 @@ int SceneGraph::deactivate(Object *p_o) {
   std::string type_text = p_o->getType();
   const char *type = type_text.c_str();
   int result = 0;
-  if (objects.remove(p_o) != 0) {
+  if (dropActive(p_o) != 0) {
     if (gameRunning())
       log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for objects!", type);
     return -1;
@@ -133,7 +213,7 @@ int SceneGraph::deactivate(Object *p_o) {
         "SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!", type);
     result = -1;
   }
-  if (p_o->isSolid() && solid_objects.remove(p_o) != 0 && gameRunning()) {
+  if (p_o->isSolid() && dropSolid(p_o) != 0 && gameRunning()) {
     log.writeLog("SceneGraph::updateActive(): remove object (%s) failed for solid_objects!", type);
     result = -1;
   }
@@ -156,7 +236,7 @@ int SceneGraph::activate(Object *p_o) {
                    type);
     return -1;
   }
-  if (objects.insert(p_o) != 0 && gameRunning()) {
+  if (addActive(p_o) != 0 && gameRunning()) {
     log.writeLog("SceneGraph::updateActive(): insert Object (%s) failed for objects!", type);
     result = -1;
   }
@@ -171,7 +251,7 @@ int SceneGraph::activate(Object *p_o) {
                  type);
     result = -1;
   }
-  if (p_o->isSolid() && solid_objects.insert(p_o) != 0 && gameRunning()) {
+  if (p_o->isSolid() && addSolid(p_o) != 0 && gameRunning()) {
     log.writeLog("SceneGraph::updateActive(): insert object (%s) failed for solid_objects!", type);
     result = -1;
   }
@@ -239,14 +319,15 @@ int SceneGraph::updateAltitude(Object *p_o, int new_alt) {
 int SceneGraph::updateSolidness(Object *p_o, Solidness new_solidness) {
   if (!p_o->isActive())
     return 0;
+  change_count++;  // HARD and SOFT block differently.
   bool becomes_solid = (new_solidness == HARD || new_solidness == SOFT);
   if (p_o->isSolid() && new_solidness == SPECTRAL) {
-    if (solid_objects.remove(p_o) != 0 && gameRunning())
+    if (dropSolid(p_o) != 0 && gameRunning())
       LogManager::getInstance().writeLog(
           "SceneGraph::updateSolidness(): unable to remove solid object (%s)",
           p_o->getType().c_str());
   } else if (!p_o->isSolid() && becomes_solid) {
-    if (solid_objects.insert(p_o) != 0 && gameRunning()) {
+    if (addSolid(p_o) != 0 && gameRunning()) {
       LogManager::getInstance().writeLog(
           "SceneGraph::updateSolidness(): Error! unable to insert solid object");
       return -1;
@@ -271,6 +352,25 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
   return 0;
 }
 
-int SceneGraph::updatePosition(Object *, Vector) { return 0; }
+int SceneGraph::updatePosition(Object *p_o, Vector new_position) {
+  Box moved = getWorldBox(p_o, new_position);
+  p_active_grid->move(p_o, moved);
+  if (p_solid_grid->contains(p_o)) {
+    p_solid_grid->move(p_o, moved);
+    change_count++;
+  }
+  return 0;
+}
+
+// Also counts as a change when the object is not in the world: a search's
+// blocked cells depend on the searcher's own box.
+int SceneGraph::updateBox(Object *p_o, Box new_box) {
+  Box moved = new_box;
+  moved.setCorner(new_box.getCorner() + p_o->getPosition());
+  p_active_grid->move(p_o, moved);
+  p_solid_grid->move(p_o, moved);
+  change_count++;
+  return 0;
+}
 
 }  // namespace ov

@@ -92,12 +92,23 @@ ObjectList WorldManager::getAllObjects(bool include_inactive) const {
   return all;
 }
 
-Object *WorldManager::objectWithId(int id) const {
-  ObjectList all = getAllObjects(true);
-  for (ObjectListIterator li(&all); !li.isDone(); li.next())
-    if (li.currentObject()->getId() == id)
-      return li.currentObject();
+namespace {
+
+// The first object of the lists that passes the test, walking them in place.
+template <typename Test>
+Object *firstOf(const ObjectList &a, const ObjectList &b, Test test) {
+  for (const ObjectList *p_list : {&a, &b})
+    for (ObjectListIterator li(p_list); !li.isDone(); li.next())
+      if (test(li.currentObject()))
+        return li.currentObject();
   return nullptr;
+}
+
+}  // namespace
+
+Object *WorldManager::objectWithId(int id) const {
+  return firstOf(scene_graph.activeList(), scene_graph.inactiveObjects(),
+                 [id](const Object *p_o) { return p_o->getId() == id; });
 }
 
 ObjectList WorldManager::objectsOfType(std::string object_type) {
@@ -108,19 +119,23 @@ ObjectList WorldManager::getCollisions(const Object *p_o, Vector where) const {
   return scene_graph.getCollisions(p_o, where);
 }
 
+void WorldManager::setUseIndex(bool new_use_index) { scene_graph.setUseIndex(new_use_index); }
+
+bool WorldManager::getUseIndex() const { return scene_graph.getUseIndex(); }
+
+std::uint64_t WorldManager::getChangeCount() const { return scene_graph.getChangeCount(); }
+
 template <typename Hit>
 ObjectList WorldManager::activeObjectsWhere(Hit hits) const {
   ObjectList found;
-  ObjectList active = scene_graph.activeObjects();
+  const ObjectList &active = scene_graph.activeList();
   for (ObjectListIterator li(&active); !li.isDone(); li.next())
     if (hits(getWorldBox(li.currentObject())))
       found.insert(li.currentObject());
   return found;
 }
 
-ObjectList WorldManager::objectsInBox(Box box) const {
-  return activeObjectsWhere([&](const Box &b) { return boxIntersectsBox(b, box); });
-}
+ObjectList WorldManager::objectsInBox(Box box) const { return scene_graph.objectsInBox(box); }
 
 ObjectList WorldManager::objectsAtPosition(Vector where) const {
   return objectsInBox(Box(Vector(where.getX() - 0.5f, where.getY() - 0.5f), 0.99f, 0.99f));
@@ -157,8 +172,9 @@ int WorldManager::markForDelete(ObjectList list) {
 
 void WorldManager::update() {
   // Walk a copy: objects made or (de)activated during the step wait for the next one.
-  ObjectList active = scene_graph.activeObjects();
-  for (ObjectListIterator li(&active); !li.isDone(); li.next()) {
+  stepping.clear();
+  stepping += scene_graph.activeList();
+  for (ObjectListIterator li(&stepping); !li.isDone(); li.next()) {
     Object *p_o = li.currentObject();
     Vector new_pos = p_o->predictPosition();
     if (new_pos != p_o->getPosition())
@@ -289,15 +305,12 @@ int WorldManager::setViewFollowing(Object *p_new_view_following) {
     p_view_following = nullptr;
     return 0;
   }
-  ObjectList all = getAllObjects(true);
-  for (ObjectListIterator li(&all); !li.isDone(); li.next()) {
-    if (li.currentObject() == p_new_view_following) {
-      p_view_following = p_new_view_following;
-      setViewPosition(p_view_following->getPosition());
-      return 0;
-    }
-  }
-  return -1;
+  if (!firstOf(scene_graph.activeList(), scene_graph.inactiveObjects(),
+               [p_new_view_following](const Object *p_o) { return p_o == p_new_view_following; }))
+    return -1;
+  p_view_following = p_new_view_following;
+  setViewPosition(p_view_following->getPosition());
+  return 0;
 }
 
 Object *WorldManager::getViewFollowing() const { return p_view_following; }

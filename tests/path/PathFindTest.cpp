@@ -282,6 +282,27 @@ TEST_F(PathFindTest, StaysOnItsGridWhenTheBoundaryGrows) {
   EXPECT_EQ(text(search.getPath()), "(0,0) (1,0) (2,0) (3,0) (4,0)");
 }
 
+// Stepping a search one call at a time must not look at a still world again
+// at every step; a change to the world makes it look once more.
+TEST_F(PathFindTest, SteppedSearchLooksAtAStillWorldOnce) {
+  setWorld(60, 40);
+  for (int y = 0; y < 35; y++)
+    block(30, (float)y);  // A wall with a gap at the bottom.
+  ov::Object *p_seeker = seeker(2, 2);
+  ov::PathFind search(p_seeker, ov::Vector(2, 2), ov::Vector(55, 2));
+  int steps = 0;
+  for (int status = 1; status == 1 && steps < 200; steps++)
+    status = search.cycleOnce();
+  ASSERT_EQ(steps, 200);
+  EXPECT_EQ(search.getWorldRefreshes(), 1);
+  block(40, 38);  // Somewhere, but the world has changed.
+  int status = 1;
+  while (status == 1)
+    status = search.cycleOnce();
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(search.getWorldRefreshes(), 2);
+}
+
 TEST(PathTest, IndexStaysWithinTheNodes) {
   ov::Path path;
   EXPECT_TRUE(path.isDone());

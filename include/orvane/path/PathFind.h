@@ -39,8 +39,8 @@ struct node_struct {
 // The open list is a heap ordered by f and then by the order in which cells
 // were discovered, which picks the same cell as scanning the list in discovery
 // order for the first smallest f; nodes remember whether they are open or
-// closed. Whether a cell is blocked is asked of a per-search index of the HARD
-// objects, rebuilt whenever the world may have changed.
+// closed. Whether a cell is blocked is asked of the world once and remembered
+// until the world's change count moves.
 class PathFind {
  public:
   PathFind(Object *p_object, Vector start, Vector end);
@@ -60,24 +60,19 @@ class PathFind {
   // The cell the latest step took from the open list; the start cell before the first.
   Vector getLastCell() const;
 
- private:
-  friend class PathManager;
+  // How many times the search has had to forget what it knew of blocked cells
+  // because the world changed.
+  int getWorldRefreshes() const;
 
+ private:
   PathFind(const PathFind &) = delete;
   PathFind &operator=(const PathFind &) = delete;
 
-  class BlockIndex;
   struct OpenEntry {
     float f;
     std::uint32_t order;
     std::uint32_t cell;
   };
-
-  // The path manager calls these: it knows when the world can have changed
-  // (before its sweeps and after each event it delivers) and steps searches
-  // in between without paying for a fresh look at the world each time.
-  static void worldChanged();
-  int step();
 
   bool allocateGrid(int rows, int columns);
   void chooseStart(Vector start);
@@ -109,10 +104,9 @@ class PathFind {
   std::uint32_t next_order;
   coord_struct last_cell;
 
-  std::unique_ptr<BlockIndex> p_index;
-  bool index_current;        // Built since the world last changed.
-  std::uint64_t seen_world;  // The world generation the index and memo describe.
+  std::uint64_t seen_world;  // The world change count the remembered cells describe.
   std::uint32_t memo_generation;
+  int refreshes;
 };
 
 }  // namespace ov

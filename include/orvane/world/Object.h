@@ -2,6 +2,7 @@
 #define OV_OBJECT_H
 
 #include <string>
+#include <vector>
 
 #include <orvane/events/Event.h>
 #include <orvane/geometry/Box.h>
@@ -129,8 +130,10 @@ class Object {
   // Whether serialize(attr) writes the attribute; clears its flag if so.
   bool writes(const std::string &attr, ObjectAttribute attribute);
 
+  // Grows with the interests registered, up to MAX_OBJ_EVENTS: most objects
+  // have one or two, and a full array of names would make each object kilobytes.
   int event_count;
-  std::string event_name[MAX_OBJ_EVENTS];
+  std::vector<std::string> event_name;
 
  private:
   Object(const Object &) = delete;

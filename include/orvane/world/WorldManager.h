@@ -1,6 +1,7 @@
 #ifndef OV_WORLD_MANAGER_H
 #define OV_WORLD_MANAGER_H
 
+#include <cstdint>
 #include <string>
 
 #include <orvane/core/Manager.h>
@@ -43,6 +44,13 @@ class WorldManager : public Manager {
   void update();
   int moveObject(Object *p_o, Vector where);  // 0 if it moved, -1 if not.
 
+  // Place questions use an index of the world by default; off, they walk the
+  // whole world (the same answers, slower).
+  void setUseIndex(bool new_use_index);
+  bool getUseIndex() const;
+  // Moves whenever a change can alter which cells a solid object blocks.
+  std::uint64_t getChangeCount() const;
+
   SceneGraph &getSceneGraph();
 
   // The view.
@@ -69,6 +77,7 @@ class WorldManager : public Manager {
 
   SceneGraph scene_graph;
   ObjectList deletions;
+  ObjectList stepping;  // The step's copy of the active list; its storage is kept.
   Object *p_view_following;
   Box boundary;
   Box view;
