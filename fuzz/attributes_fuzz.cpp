@@ -1,6 +1,7 @@
 // Attribute text: any bytes applied with deserialize to a fresh Object and a
-// fresh ViewObject; both are then written back, drawn (headless) and moved
-// through one world update, which also destroys them.
+// fresh ViewObject; both are then written back, drawn (headless), their texts
+// read into fresh objects again (which must write the same), and everything
+// is moved through one world update, which also destroys it.
 
 #include <cstdint>
 #include <string>
@@ -34,9 +35,33 @@ void setUp() {
 void exercise(ov::Object *p_object, const std::string &text) {
   p_object->deserialize(text);
   p_object->serialize("");
-  p_object->serialize("ALL");
   p_object->isModified();
   p_object->draw();
+}
+
+// Writing everything clears every flag, so nothing is left to write after it.
+std::string writeAll(ov::Object *p_object) {
+  std::string text = p_object->serialize("ALL");
+  if (!p_object->serialize("").empty())
+    __builtin_trap();
+  return text;
+}
+
+// A text the engine wrote reads back into an object of the same kind that
+// writes it again unchanged, once the first reading has rounded what it
+// rounds (reals to six digits, the box to whole cells).
+template <typename Kind>
+void checkRoundTrip(ov::Object *p_original) {
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  Kind *p_first = new Kind;
+  Kind *p_second = new Kind;
+  p_first->deserialize(writeAll(p_original));
+  std::string first = writeAll(p_first);
+  p_second->deserialize(first);
+  if (writeAll(p_second) != first)
+    __builtin_trap();
+  world.markForDelete(p_first);
+  world.markForDelete(p_second);
 }
 
 }  // namespace
@@ -51,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ov::ViewObject *p_view_object = new ov::ViewObject;
   exercise(p_object, text);
   exercise(p_view_object, text);
+  checkRoundTrip<ov::Object>(p_object);
+  checkRoundTrip<ov::ViewObject>(p_view_object);
   world.markForDelete(p_object);
   world.markForDelete(p_view_object);
   world.update();
