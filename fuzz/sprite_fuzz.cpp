@@ -1,0 +1,33 @@
+// Sprite files: any bytes as a file handed to ResourceManager::loadSprite. A
+// sprite that loads is drawn frame by frame (headless) and unloaded again.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <orvane/core/Config.h>
+#include <orvane/graphics/Sprite.h>
+#include <orvane/resources/ResourceManager.h>
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const std::string path = [] {
+    ovfuzz::startQuietLog(15);  // 15: the loaded frames are written out too.
+    ov::Config::getInstance().loadConfig("headless:true,");
+    ov::ResourceManager::getInstance().startUp();
+    return ovfuzz::scratchFile("sprite.txt");
+  }();
+  ovfuzz::writeFile(path, data, size);
+
+  ov::ResourceManager &resources = ov::ResourceManager::getInstance();
+  if (resources.loadSprite(path, "fuzz") == 0) {
+    ov::Sprite *p_sprite = resources.getSprite("fuzz");
+    if (!p_sprite)
+      __builtin_trap();  // Loaded but not found: the table is wrong.
+    for (int i = 0; i < p_sprite->getFrameCount(); i++)
+      p_sprite->draw(i, ov::Vector(1, 1), p_sprite->getTransparency());
+    if (resources.unloadSprite("fuzz") != 0)
+      __builtin_trap();
+  }
+  return 0;
+}
