@@ -3,15 +3,18 @@
 // with its wobble, and drawing particles in a real window.
 //
 // The world is the size of a window of 80 x 50 cells. The window benchmark
-// needs an X display (xvfb-run) and is left out without one.
+// needs an X display (xvfb-run) and is left out without one. It draws in one
+// batch (batch:1) and shape by shape (batch:0) in the same run.
 //
-// Counters: particles = particles alive during the step or draw.
+// Counters: particles = particles alive during the step or draw; draw_calls =
+// what the display handed to the window for the last frame.
 
 #include <benchmark/benchmark.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <orvane/orvane.h>
 
@@ -20,9 +23,11 @@ namespace {
 const int COLUMNS = 80;
 const int ROWS = 50;
 
-bool startEngine(bool headless) {
+bool startEngine(bool headless, bool batch = true) {
   setenv("ORVANE_LOG", "/dev/null", 1);
-  ov::Config::getInstance().loadConfig(headless ? "headless:true," : "headless:false,");
+  ov::Config::getInstance().loadConfig(
+      std::string(headless ? "headless:true," : "headless:false,") +
+      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
   if (ov::GameManager::getInstance().startUp() != 0)
     return false;
   ov::WorldManager &world = ov::WorldManager::getInstance();
@@ -119,7 +124,7 @@ BENCHMARK(BM_StepWithSnow)->Unit(benchmark::kMicrosecond);
 
 // Drawing the world and showing the frame in a real window.
 void BM_DrawParticles(benchmark::State &state) {
-  if (!startEngine(false)) {
+  if (!startEngine(false, state.range(1) != 0)) {
     stopEngine();
     state.SkipWithError("no window could be opened");
     return;
@@ -132,6 +137,7 @@ void BM_DrawParticles(benchmark::State &state) {
     display.swapBuffers();
   }
   state.counters["particles"] = particleCount();
+  state.counters["draw_calls"] = display.getFrameDrawCalls();
   stopEngine();
 }
 
@@ -141,9 +147,13 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
     benchmark::RegisterBenchmark("BM_DrawParticles", BM_DrawParticles)
-        ->Arg(0)
-        ->Arg(1000)
-        ->Arg(10000)
+        ->ArgNames({"particles", "batch"})
+        ->Args({0, 1})
+        ->Args({0, 0})
+        ->Args({1000, 1})
+        ->Args({1000, 0})
+        ->Args({10000, 1})
+        ->Args({10000, 0})
         ->Unit(benchmark::kMillisecond);
   } else {
     std::fprintf(stderr, "No X display: BM_DrawParticles left out (run under xvfb-run).\n");

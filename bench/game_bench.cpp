@@ -4,7 +4,8 @@
 //
 // Run from anywhere: the program moves to its own directory, where the build
 // puts sprites/, ov-font.ttf and ov-config.txt. The window benchmark needs an
-// X display (xvfb-run) and is left out without one.
+// X display (xvfb-run) and is left out without one; it draws in one batch
+// (batch:1) and cell by cell (batch:0) in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -48,10 +49,12 @@ void moveToProgramDirectory() {
 
 // Starts the engine (headless unless a window is wanted), loads the sprites
 // and sizes the world as the game does. False when start-up fails.
-bool startGame(bool headless) {
+bool startGame(bool headless, bool batch = true) {
   setenv("ORVANE_LOG", "/dev/null", 1);
-  // Start-up reads ov-config.txt over this; the file does not set headless.
-  ov::Config::getInstance().loadConfig(headless ? "headless:true," : "headless:false,");
+  // Start-up reads ov-config.txt over this; the file sets neither key.
+  ov::Config::getInstance().loadConfig(
+      std::string(headless ? "headless:true," : "headless:false,") +
+      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
   if (ov::GameManager::getInstance().startUp() != 0)
     return false;
   if (!headless && !ov::InputManager::getInstance().isStarted())
@@ -120,7 +123,7 @@ BENCHMARK(BM_WorldStepPlayerFalling)->Unit(benchmark::kMicrosecond);
 // One game-loop iteration's work without its sleep: input, the step event,
 // the world's update, drawing the opening view, and showing the frame.
 void BM_LoopIterationOpeningView(benchmark::State &state) {
-  if (!startGame(false)) {
+  if (!startGame(false, state.range(0) != 0)) {
     stopGame();
     state.SkipWithError("no window could be opened");
     return;
@@ -139,6 +142,7 @@ void BM_LoopIterationOpeningView(benchmark::State &state) {
     world.draw();
     display.swapBuffers();
   }
+  state.counters["draw_calls"] = display.getFrameDrawCalls();
   stopGame();
 }
 
@@ -149,6 +153,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
     benchmark::RegisterBenchmark("BM_LoopIterationOpeningView", BM_LoopIterationOpeningView)
+        ->ArgName("batch")
+        ->Arg(1)
+        ->Arg(0)
         ->Unit(benchmark::kMillisecond);
   } else {
     std::fprintf(stderr,

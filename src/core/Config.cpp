@@ -42,7 +42,9 @@ Config::Config()
       quadtree_threshold(1),
       quadtree_depth(10),
       grid_width(20),
-      grid_height(8) {}
+      grid_height(8),
+      batch_drawing(true),
+      show_frame_stats(false) {}
 
 Config &Config::getInstance() {
   static Config config;
@@ -138,6 +140,8 @@ void Config::loadConfig(std::string new_config) {
   readInt("grid_height", grid_height);
   readInt("quadtree_depth", quadtree_depth);
   readInt("quadtree_threshold", quadtree_threshold);
+  readBool("batch_drawing", batch_drawing);
+  readBool("show_frame_stats", show_frame_stats);
 }
 
 void Config::writeToLog() const {
@@ -205,5 +209,9 @@ int Config::getGridWidth() const { return grid_width; }
 void Config::setGridWidth(int value) { grid_width = value; }
 int Config::getGridHeight() const { return grid_height; }
 void Config::setGridHeight(int value) { grid_height = value; }
+bool Config::getBatchDrawing() const { return batch_drawing; }
+void Config::setBatchDrawing(bool value) { batch_drawing = value; }
+bool Config::getShowFrameStats() const { return show_frame_stats; }
+void Config::setShowFrameStats(bool value) { show_frame_stats = value; }
 
 }  // namespace ov

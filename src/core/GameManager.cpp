@@ -165,6 +165,7 @@ void GameManager::run() {
     PathManager::getInstance().cycle(path_budget_ms);
 
     std::int64_t loop_time = game_clock.split();
+    display_manager.setFrameWorkTime(loop_time);  // Shown with the frame's statistics.
     std::int64_t sleep_time = (std::int64_t)frame_time * 1000 - loop_time - adjust_time;
     if (sleep_time > 0) {
       std::int64_t before = game_clock.split();

@@ -12,6 +12,8 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
 #include <orvane/input/InputManager.h>
+#include <orvane/world/WorldManager.h>
+#include "graphics/DrawBatch.h"
 #include "graphics/x11.h"
 
 namespace ov {
@@ -30,7 +32,12 @@ DisplayManager::DisplayManager()
       shake_y_severity(0),
       shake_x(0),
       shake_y(0),
-      full_screen(false) {
+      full_screen(false),
+      batch_drawing(true),
+      show_frame_stats(false),
+      frame_work_time(0),
+      frame_draw_calls(0),
+      frame_vertices(0) {
   setType("DisplayManager");
 }
 
@@ -292,6 +299,16 @@ int DisplayManager::createTextAndRectangle() {
   if (glyph_size > (float)largest)
     glyph_size = (float)largest;
   p_text->setCharacterSize((unsigned int)glyph_size);  // Truncated toward zero.
+
+  // The batch draws the text's glyphs, from the font just loaded.
+  p_batch.reset(new (std::nothrow) DrawBatch);
+  if (!p_batch) {
+    log.writeLog("DisplayManager::startUp(): Unable to allocate drawing batch.");
+    return -1;
+  }
+  p_batch->reset(&font, p_text->getCharacterSize(), true);
+  batch_drawing = Config::getInstance().getBatchDrawing();
+  show_frame_stats = Config::getInstance().getShowFrameStats();
   return 0;
 }
 
@@ -305,6 +322,7 @@ void DisplayManager::releaseAll() {
   p_text = nullptr;
   delete p_rectangle;
   p_rectangle = nullptr;
+  p_batch.reset();
 }
 
 void DisplayManager::shutDown() {
@@ -334,13 +352,37 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
 
   // The rectangle blanks the cell behind the glyph; the glyph sits a little
   // below and right of the text origin, hence the offsets.
-  p_rectangle->setPosition(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
+  sf::Vector2f corner(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
+  sf::Vector2f origin(pixel.getX() + (float)shake_x, pixel.getY() + (float)shake_y);
+  sf::Color color(r, g, b, 255);
+  if (batch_drawing) {
+    p_batch->addRectangle(corner, p_rectangle->getSize(), p_rectangle->getFillColor());
+    p_batch->addGlyph(origin, ch, color);
+    return 0;
+  }
+
+  p_rectangle->setPosition(corner);
   p_window->draw(*p_rectangle);
+  p_batch->countDraw(p_rectangle->getPointCount() + 2);  // A fan: centre, corners, first again.
 
   p_text->setString(sf::String(ch, std::locale()));
-  p_text->setPosition(pixel.getX() + (float)shake_x, pixel.getY() + (float)shake_y);
-  p_text->setFillColor(sf::Color(r, g, b, 255));
+  p_text->setPosition(origin);
+  p_text->setFillColor(color);
   p_window->draw(*p_text);
+  p_batch->countDraw(p_batch->glyphVertices(ch));
+  return 0;
+}
+
+int DisplayManager::drawShape(const sf::Shape &shape) {
+  if (!p_window)
+    return -1;
+  // Before a complete start-up there is no font, hence no batch to join.
+  if (batch_drawing && isStarted() && p_batch && p_batch->addShape(shape))
+    return 0;
+  flushBatch();
+  p_window->draw(shape);
+  if (p_batch)
+    p_batch->countDraw(shape.getPointCount() < 3 ? 0 : shape.getPointCount() + 2);
   return 0;
 }
 
@@ -380,6 +422,16 @@ int DisplayManager::swapBuffers() {
   if (isHeadless() || !p_window)
     return -1;
 
+  flushBatch();
+  frame_draw_calls = p_batch->takeDrawCalls();
+  frame_vertices = p_batch->takeVertices();
+  if (show_frame_stats) {
+    // On top of the frame, and left out of its counts.
+    drawFrameStats();
+    flushBatch();
+    p_batch->takeDrawCalls();
+    p_batch->takeVertices();
+  }
   p_window->display();
   p_window->clear(background_color);
 
@@ -432,6 +484,32 @@ int DisplayManager::getHorizontalChars() const { return window_horizontal_chars;
 int DisplayManager::getVerticalChars() const { return window_vertical_chars; }
 int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixels; }
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
-sf::RenderWindow *DisplayManager::getWindow() const { return p_window; }
+
+sf::RenderWindow *DisplayManager::getWindow() const {
+  flushBatch();
+  return p_window;
+}
+
+bool DisplayManager::hasWindow() const { return p_window != nullptr; }
+
+// Const because what the frame will show does not change, only when it is drawn.
+void DisplayManager::flushBatch() const {
+  if (p_window && p_batch)
+    p_batch->flush(*p_window);
+}
+
+int DisplayManager::getFrameDrawCalls() const { return frame_draw_calls; }
+long DisplayManager::getFrameVertices() const { return frame_vertices; }
+void DisplayManager::setFrameWorkTime(long long microseconds) { frame_work_time = microseconds; }
+
+// The frame's work time, draw calls and the objects in the world, right-aligned
+// in the view's top row.
+void DisplayManager::drawFrameStats() {
+  int objects = WorldManager::getInstance().getAllObjects(true).getCount();
+  char text[128];
+  std::snprintf(text, sizeof text, "%.1f ms  draws %d  objects %d",
+                (double)frame_work_time / 1000.0, frame_draw_calls, objects);
+  drawString(viewToWorld(Vector((float)window_horizontal_chars, 0)), text, JUSTIFY_RIGHT, WHITE);
+}
 
 }  // namespace ov

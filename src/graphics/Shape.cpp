@@ -90,8 +90,8 @@ void Shape::setOpacity(unsigned char new_opacity) { opacity = new_opacity; }
 
 void Shape::draw(Vector world_pos) {
   LogManager &log = LogManager::getInstance();
-  sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
-  if (!p_window) {
+  DisplayManager &display = DisplayManager::getInstance();
+  if (!display.hasWindow()) {
     log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
@@ -134,7 +134,7 @@ void Shape::draw(Vector world_pos) {
       break;
   }
   log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", p.getX(), p.getY());
-  p_window->draw(shape);
+  display.drawShape(shape);
 }
 
 std::string toString(Shape shape) {

@@ -59,6 +59,11 @@ class Config {
   void setGridWidth(int value);
   int getGridHeight() const;
   void setGridHeight(int value);
+  // Not written to the log with the others.
+  bool getBatchDrawing() const;
+  void setBatchDrawing(bool value);
+  bool getShowFrameStats() const;
+  void setShowFrameStats(bool value);
 
  private:
   Config();
@@ -85,6 +90,8 @@ class Config {
   int quadtree_depth;
   int grid_width;
   int grid_height;
+  bool batch_drawing;
+  bool show_frame_stats;
 };
 
 }  // namespace ov

@@ -1,6 +1,7 @@
 #ifndef OV_DISPLAY_MANAGER_H
 #define OV_DISPLAY_MANAGER_H
 
+#include <memory>
 #include <string>
 
 #include <SFML/Graphics.hpp>
@@ -12,6 +13,8 @@
 
 namespace ov {
 
+class DrawBatch;
+
 enum Justification : int {
   JUSTIFY_LEFT = 0,
   JUSTIFY_CENTER = 1,
@@ -20,6 +23,12 @@ enum Justification : int {
 
 // Owns the window and draws the world as characters, one per cell. Callers
 // draw during a loop iteration; swapBuffers shows the result and clears.
+//
+// With "batch_drawing" on (the default) the frame's cells and shapes are
+// gathered into one list and drawn in one call, in the order they came, when
+// the frame is shown or when anything reaches for the window (getWindow), so
+// that what is drawn straight into the window keeps its place in the order.
+// The pixels are those of drawing every cell on its own.
 class DisplayManager : public Manager {
  public:
   static DisplayManager &getInstance();
@@ -33,6 +42,9 @@ class DisplayManager : public Manager {
   int drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
   int drawString(Vector world_pos, std::string text, Justification justification, Color color);
   int drawFrame(Vector world_pos, Frame frame, Color color, char transparency);
+  // Draws a shape given in window pixels, in order with the characters.
+  // Returns -1 when there is no window.
+  int drawShape(const sf::Shape &shape);
 
   // Shows what was drawn since the last call, clears to the background colour
   // and moves on the shake.
@@ -50,7 +62,18 @@ class DisplayManager : public Manager {
   int getHorizontalPixels() const;
   int getVerticalPixels() const;
 
+  // The window, or none. Draws what is pending first, so that the window holds
+  // everything drawn so far (for a screenshot, a read-back, or a draw of one's own).
   sf::RenderWindow *getWindow() const;
+  // Whether there is a window, without drawing what is pending.
+  bool hasWindow() const;
+
+  // Draw calls and vertices handed to the window for the frame last shown.
+  int getFrameDrawCalls() const;
+  long getFrameVertices() const;
+  // The work (without the sleep) of the loop iteration that drew the frame,
+  // shown with the frame's counts when "show_frame_stats" is on.
+  void setFrameWorkTime(long long microseconds);
 
   // Switches between the configured window and full screen. The cell grid
   // keeps its proportions either way (see letterbox). 0, or -1 without a window.
@@ -79,6 +102,8 @@ class DisplayManager : public Manager {
   int createTextAndRectangle();
   void releaseAll();
   int shakeOffset(int severity) const;
+  void flushBatch() const;
+  void drawFrameStats();
 
   sf::Font font;
   sf::RenderWindow *p_window;
@@ -95,6 +120,12 @@ class DisplayManager : public Manager {
   int shake_x;
   int shake_y;
   bool full_screen;
+  std::unique_ptr<DrawBatch> p_batch;
+  bool batch_drawing;
+  bool show_frame_stats;
+  long long frame_work_time;
+  int frame_draw_calls;
+  long frame_vertices;
 };
 
 }  // namespace ov

@@ -1,0 +1,178 @@
+#include "graphics/DrawBatch.h"
+
+#include <locale>
+
+namespace ov {
+
+namespace {
+
+// Coordinates inside the 2 x 2 opaque white square at every glyph page's
+// top-left corner: sampled with smoothing on, they still read pure white.
+const float WHITE_TEXEL = 1.0f;
+
+// Only moved shapes join the batch: turned or scaled ones, placed on the CPU,
+// can land a rounding away from where the window's own transform puts them
+// and so cover an edge pixel more or less.
+bool isTranslation(const sf::Transform &transform) {
+  const float *m = transform.getMatrix();
+  return m[0] == 1 && m[1] == 0 && m[4] == 0 && m[5] == 1;
+}
+
+}  // namespace
+
+GlyphTable::GlyphTable() : p_font(nullptr), character_size(0), bold(false) { known.fill(false); }
+
+void GlyphTable::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold) {
+  p_font = p_new_font;
+  character_size = new_character_size;
+  bold = new_bold;
+  known.fill(false);
+}
+
+const GlyphQuad &GlyphTable::get(char ch) {
+  unsigned char index = (unsigned char)ch;
+  if (known[index])
+    return quads[index];
+  known[index] = true;
+  GlyphQuad &quad = quads[index];
+  quad = GlyphQuad();
+  quad.blank = true;
+  // The character becomes a code point just as it does for the cell's text.
+  sf::String text(ch, std::locale());
+  if (!p_font || text.isEmpty())
+    return quad;
+  sf::Uint32 code = text[0];
+  if (code == ' ' || code == '\t' || code == '\n' || code == '\r')
+    return quad;
+
+  // The same arithmetic, in the same order, as sf::Text's first glyph: the pen
+  // at (0, character size), the glyph's bounds and page rectangle grown by one
+  // pixel of padding. Any other order could round differently.
+  const sf::Glyph &glyph = p_font->getGlyph(code, character_size, bold);
+  const float padding = 1.0f;
+  const float x = 0.f;
+  const float y = (float)character_size;
+  quad.blank = false;
+  quad.left = x + (glyph.bounds.left - padding);
+  quad.top = y + (glyph.bounds.top - padding);
+  quad.right = x + (glyph.bounds.left + glyph.bounds.width + padding);
+  quad.bottom = y + (glyph.bounds.top + glyph.bounds.height + padding);
+  quad.u1 = (float)glyph.textureRect.left - padding;
+  quad.v1 = (float)glyph.textureRect.top - padding;
+  quad.u2 = (float)(glyph.textureRect.left + glyph.textureRect.width) + padding;
+  quad.v2 = (float)(glyph.textureRect.top + glyph.textureRect.height) + padding;
+  return quad;
+}
+
+DrawBatch::DrawBatch() : p_font(nullptr), character_size(0), draw_calls(0), vertex_total(0) {}
+
+void DrawBatch::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold) {
+  p_font = p_new_font;
+  character_size = new_character_size;
+  glyphs.reset(p_new_font, new_character_size, new_bold);
+  vertices.clear();
+}
+
+void DrawBatch::clear() { vertices.clear(); }
+
+bool DrawBatch::empty() const { return vertices.empty(); }
+
+void DrawBatch::addVertex(float x, float y, sf::Color color, float u, float v) {
+  vertices.push_back(sf::Vertex(sf::Vector2f(x, y), color, sf::Vector2f(u, v)));
+}
+
+// Two triangles cover the same pixels as the rectangle shape's fan of four:
+// the outer edges are the same, and the inner ones share their pixels out.
+void DrawBatch::addRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color color) {
+  float left = position.x, top = position.y;
+  float right = position.x + size.x, bottom = position.y + size.y;
+  addVertex(left, top, color, WHITE_TEXEL, WHITE_TEXEL);
+  addVertex(right, top, color, WHITE_TEXEL, WHITE_TEXEL);
+  addVertex(left, bottom, color, WHITE_TEXEL, WHITE_TEXEL);
+  addVertex(left, bottom, color, WHITE_TEXEL, WHITE_TEXEL);
+  addVertex(right, top, color, WHITE_TEXEL, WHITE_TEXEL);
+  addVertex(right, bottom, color, WHITE_TEXEL, WHITE_TEXEL);
+}
+
+void DrawBatch::addGlyph(sf::Vector2f origin, char ch, sf::Color color) {
+  const GlyphQuad &q = glyphs.get(ch);
+  if (q.blank)
+    return;
+  float left = origin.x + q.left, right = origin.x + q.right;
+  float top = origin.y + q.top, bottom = origin.y + q.bottom;
+  addVertex(left, top, color, q.u1, q.v1);
+  addVertex(right, top, color, q.u2, q.v1);
+  addVertex(left, bottom, color, q.u1, q.v2);
+  addVertex(left, bottom, color, q.u1, q.v2);
+  addVertex(right, top, color, q.u2, q.v1);
+  addVertex(right, bottom, color, q.u2, q.v2);
+}
+
+bool DrawBatch::addShape(const sf::Shape &shape) {
+  if (shape.getTexture() || shape.getOutlineThickness() != 0 ||
+      !isTranslation(shape.getTransform()))
+    return false;
+  std::size_t count = shape.getPointCount();
+  if (count < 3)
+    return true;  // sf::Shape draws nothing either.
+
+  // The fan's centre is the middle of the points' bounding box, found as
+  // sf::VertexArray::getBounds finds it.
+  sf::Vector2f first = shape.getPoint(0);
+  float left = first.x, top = first.y, right = first.x, bottom = first.y;
+  for (std::size_t i = 1; i < count; i++) {
+    sf::Vector2f p = shape.getPoint(i);
+    if (p.x < left)
+      left = p.x;
+    else if (p.x > right)
+      right = p.x;
+    if (p.y < top)
+      top = p.y;
+    else if (p.y > bottom)
+      bottom = p.y;
+  }
+  const sf::Transform &transform = shape.getTransform();
+  sf::Vector2f centre =
+      transform.transformPoint(left + (right - left) / 2, top + (bottom - top) / 2);
+  sf::Color color = shape.getFillColor();
+  sf::Vector2f previous = transform.transformPoint(first);
+  for (std::size_t i = 1; i <= count; i++) {
+    sf::Vector2f next = transform.transformPoint(i < count ? shape.getPoint(i) : first);
+    addVertex(centre.x, centre.y, color, WHITE_TEXEL, WHITE_TEXEL);
+    addVertex(previous.x, previous.y, color, WHITE_TEXEL, WHITE_TEXEL);
+    addVertex(next.x, next.y, color, WHITE_TEXEL, WHITE_TEXEL);
+    previous = next;
+  }
+  return true;
+}
+
+void DrawBatch::flush(sf::RenderTarget &target) {
+  if (vertices.empty() || !p_font)
+    return;
+  // The page is read only now: looking glyphs up may have grown it since.
+  target.draw(vertices.data(), vertices.size(), sf::Triangles,
+              sf::RenderStates(&p_font->getTexture(character_size)));
+  countDraw(vertices.size());
+  vertices.clear();
+}
+
+std::size_t DrawBatch::glyphVertices(char ch) { return glyphs.get(ch).blank ? 0 : 6; }
+
+void DrawBatch::countDraw(std::size_t vertex_count) {
+  draw_calls++;
+  vertex_total += (long)vertex_count;
+}
+
+int DrawBatch::takeDrawCalls() {
+  int taken = draw_calls;
+  draw_calls = 0;
+  return taken;
+}
+
+long DrawBatch::takeVertices() {
+  long taken = vertex_total;
+  vertex_total = 0;
+  return taken;
+}
+
+}  // namespace ov

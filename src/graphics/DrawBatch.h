@@ -1,0 +1,88 @@
+#ifndef OV_DRAW_BATCH_H
+#define OV_DRAW_BATCH_H
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include <SFML/Graphics.hpp>
+
+namespace ov {
+
+// One character as a one-character sf::Text places it: its quad relative to the
+// text's origin and the part of the glyph page it shows, in page pixels.
+struct GlyphQuad {
+  bool blank;  // Whitespace: the text makes no quad for it.
+  float left, top, right, bottom;
+  float u1, v1, u2, v2;
+};
+
+// The glyph quads of one font at one character size, asked of the font once
+// per character instead of through an sf::Text per call. A page that grows
+// keeps its glyphs where they were (texture coordinates are in pixels), so
+// entries stay right until the font is reloaded or the size changes: reset().
+class GlyphTable {
+ public:
+  GlyphTable();
+
+  void reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold);
+  const GlyphQuad &get(char ch);
+
+ private:
+  const sf::Font *p_font;
+  unsigned int character_size;
+  bool bold;
+  std::array<GlyphQuad, 256> quads;
+  std::array<bool, 256> known;
+};
+
+// The frame's cell rectangles, glyphs and shapes as one triangle list in the
+// order they were asked for, textured from the font's glyph page and drawn in
+// one call. Rectangles and shapes sample the opaque white square that every
+// glyph page keeps at its top-left corner, so they draw their vertex colour.
+// Pixels come out as drawing each piece on its own would give, as long as
+// the order is kept: a cell's rectangle overlaps its neighbours' glyphs.
+class DrawBatch {
+ public:
+  DrawBatch();
+
+  // After the font is loaded or its size set; drops anything pending.
+  void reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold);
+  void clear();
+  bool empty() const;
+
+  void addRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color color);
+  // The glyph of ch as an sf::Text at origin would draw it (nothing for whitespace).
+  void addGlyph(sf::Vector2f origin, char ch, sf::Color color);
+  // The shape's fill as the same triangles sf::Shape draws as a fan. False
+  // (nothing added) for what the batch cannot draw the same: a texture, an
+  // outline, a turn or a scale.
+  bool addShape(const sf::Shape &shape);
+
+  // Draws what is pending in one call, with the target's current view, and
+  // empties the list. Nothing is drawn when nothing is pending.
+  void flush(sf::RenderTarget &target);
+
+  // The vertices an sf::Text of this one character hands to the window.
+  std::size_t glyphVertices(char ch);
+
+  // Draw calls and vertices handed to the window since the last take: the
+  // batch's own flushes plus what its owner draws directly and counts here.
+  void countDraw(std::size_t vertex_count);
+  int takeDrawCalls();
+  long takeVertices();
+
+ private:
+  void addVertex(float x, float y, sf::Color color, float u, float v);
+
+  GlyphTable glyphs;
+  const sf::Font *p_font;
+  unsigned int character_size;
+  std::vector<sf::Vertex> vertices;
+  int draw_calls;
+  long vertex_total;
+};
+
+}  // namespace ov
+
+#endif

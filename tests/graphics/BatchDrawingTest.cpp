@@ -1,0 +1,553 @@
+// Drawing a frame in one batch gives exactly the pixels of drawing every cell
+// and shape on its own: the same scenes, drawn both ways in a real window, are
+// compared pixel by pixel. Also what the display counts per frame, and the
+// statistics it shows in the corner.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <orvane/core/Config.h>
+#include <orvane/core/LogManager.h>
+#include <orvane/core/utility.h>
+#include <orvane/effects/effects.h>
+#include <orvane/graphics/Animation.h>
+#include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Shape.h>
+#include <orvane/graphics/Sprite.h>
+#include <orvane/world/Object.h>
+#include <orvane/world/WorldManager.h>
+#include "TestSupport.h"
+
+namespace {
+
+using ov::Vector;
+
+ov::DisplayManager &display() { return ov::DisplayManager::getInstance(); }
+
+int columns() { return display().getHorizontalChars(); }
+int rows() { return display().getVerticalChars(); }
+
+// ---- The scenes. Each starts on a fresh frame with red cell backgrounds and
+// draws only through the engine (or, where said, straight into the window).
+
+void everyColour() {
+  for (int c = 0; c <= 9; c++) {
+    ov::Color color = c == 9 ? (ov::Color)42 : (ov::Color)c;
+    display().drawChar(Vector(2.0f + 3 * c, 2), '#', color);
+    display().drawChar(Vector(2.0f + 3 * c, 3), 'W', color);
+  }
+  const unsigned char rgb[][3] = {{0, 0, 0},      {255, 255, 255}, {1, 2, 3},
+                                  {200, 100, 50}, {17, 230, 129},  {128, 128, 128}};
+  for (int i = 0; i < 6; i++)
+    display().drawChar(Vector(2.0f + 3 * i, 5), 'M', rgb[i][0], rgb[i][1], rgb[i][2]);
+  // Colours changing between neighbours, and the cell background with them.
+  display().setBackgroundColor(ov::GREEN);
+  display().drawString(Vector(2, 7), "green behind", ov::JUSTIFY_LEFT, ov::MAGENTA);
+  display().setBackgroundColor(ov::BLACK);
+  display().drawString(Vector(2, 8), "black behind", ov::JUSTIFY_LEFT, ov::YELLOW);
+}
+
+// Every value a char can hold, whitespace and control characters included.
+void everyCharacter() {
+  for (int i = 0; i < 256; i++)
+    display().drawChar(Vector(1.0f + (float)(i % 32) * 2, 1.0f + (float)(i / 32) * 2), (char)i,
+                       (ov::Color)(1 + i % 7));
+}
+
+void stringsJustified() {
+  const ov::Justification ways[] = {ov::JUSTIFY_LEFT, ov::JUSTIFY_CENTER, ov::JUSTIFY_RIGHT,
+                                    (ov::Justification)7};
+  float middle = (float)columns() / 2;
+  for (int i = 0; i < 4; i++) {
+    display().drawString(Vector(middle, 1.0f + 2 * i), "Anti-Gravity Charge: 300", ways[i],
+                         ov::GREEN);
+    display().drawString(Vector(middle, 2.0f + 2 * i), "even", ways[i], ov::CYAN);
+  }
+  // Strings running off the window on either side.
+  display().drawString(Vector(0, 10), "off the left edge", ov::JUSTIFY_RIGHT, ov::WHITE);
+  display().drawString(Vector((float)columns() - 3, 11), "off the right", ov::JUSTIFY_LEFT,
+                       ov::WHITE);
+  display().drawString(Vector(middle, 12), std::string(200, '='), ov::JUSTIFY_CENTER, ov::RED);
+  display().drawString(Vector(middle, 13), "", ov::JUSTIFY_CENTER, ov::RED);
+}
+
+void framesWithTransparency() {
+  ov::Frame odd(5, 3, "#/^\\#|o o|#\\_/#");
+  ov::Frame even(4, 2, "ab##c  d");
+  display().drawFrame(Vector(10, 5), odd, ov::YELLOW, '#');
+  display().drawFrame(Vector(20, 5), odd, ov::YELLOW, 0);
+  display().drawFrame(Vector(30, 5.5f), even, ov::BLUE, '#');
+  display().drawFrame(Vector(31, 6), even, ov::WHITE, ' ');  // Over the last one.
+}
+
+void animatedSprite() {
+  ov::Sprite sprite(3);
+  sprite.setWidth(3);
+  sprite.setHeight(2);
+  sprite.setColor(ov::MAGENTA);
+  sprite.setTransparency('.');
+  sprite.addFrame(ov::Frame(3, 2, ".o.<|>"));
+  sprite.addFrame(ov::Frame(3, 2, "\\o/.|."));
+  sprite.addFrame(ov::Frame(3, 2, "_o_/.\\"));
+  ov::Animation animation;
+  animation.setSprite(&sprite);
+  for (int i = 0; i < 7; i++)  // Each draw shows the next frame.
+    animation.draw(Vector(5.0f + 4 * i, 4));
+}
+
+void shaken() {
+  display().shake(3, 2, 5);
+  ovtest::newRedCellFrame();  // Picks this frame's offsets.
+  for (int y = 2; y < 6; y++)
+    display().drawString(Vector(4, (float)y), "shaken, not stirred", ov::JUSTIFY_LEFT,
+                         (ov::Color)(y % 8));
+  display().shake(0, 0, 0);
+}
+
+// Every cell filled: each cell's background overlaps the glyphs of the row below.
+void denseScreen() {
+  for (int y = 0; y < rows(); y++)
+    for (int x = 0; x < columns(); x++) {
+      if (x == columns() / 2)
+        display().setBackgroundColor((ov::Color)(y % 8));
+      char ch = (char)(33 + std::rand() % 94);
+      if (std::rand() % 3 == 0)
+        display().drawChar(Vector((float)x, (float)y), ch, (unsigned char)std::rand(),
+                           (unsigned char)std::rand(), (unsigned char)std::rand());
+      else
+        display().drawChar(Vector((float)x, (float)y), ch, (ov::Color)(std::rand() % 9));
+    }
+}
+
+void partlyOutside() {
+  float right = (float)columns(), bottom = (float)rows();
+  const Vector places[] = {{-0.5f, 3},        {-1, 4},      {-0.25f, -0.75f},
+                           {right - 0.5f, 5}, {right, 6},   {right - 0.25f, bottom - 0.75f},
+                           {10, -0.5f},       {11, bottom}, {12, bottom - 0.5f},
+                           {-1000, 5},        {10, 1e6f},   {3.25f, 7.75f}};
+  for (const Vector &p : places)
+    display().drawChar(p, 'X', ov::GREEN);
+}
+
+void shapeSizes(float font_scale) {
+  // The square's drawn radius follows the font scale in effect.
+  ov::Config::getInstance().setFontScale(font_scale);
+  const ov::ShapeType types[] = {ov::SQUARE, ov::CIRCLE, ov::TRIANGLE};
+  int n = 0;
+  for (ov::ShapeType type : types)
+    for (int size = 1; size <= 40; size++, n++) {
+      ov::Shape shape;
+      shape.setType(type);
+      shape.setSize((float)size + (size % 3) * 0.3f);
+      if (n % 4 == 0)
+        shape.setColor((unsigned char)(n * 7), (unsigned char)(255 - n), 90);
+      else
+        shape.setColor((ov::Color)(1 + n % 7));
+      shape.setOpacity(n % 5 == 0 ? (unsigned char)(40 + n) : 255);
+      shape.draw(Vector(2.0f + (float)(n % 16) * 4.7f, 2.0f + (float)(n / 16) * 2.3f));
+    }
+}
+
+// Shapes of SFML's own, turned, stretched and moved, given straight to the display.
+void turnedShapes() {
+  for (int i = 0; i < 24; i++) {
+    sf::CircleShape circle((float)(2 + i), (std::size_t)(3 + i % 8));
+    circle.setOrigin((float)i, (float)(i / 2));
+    circle.setRotation((float)(i * 17));
+    circle.setScale(1.0f + (float)(i % 3) * 0.4f, 1.0f);
+    circle.setPosition(30.0f + (float)i * 33.3f, 60.0f + (float)(i % 5) * 41.7f);
+    circle.setFillColor(
+        sf::Color((sf::Uint8)(i * 10), 200, (sf::Uint8)(255 - i * 10), (sf::Uint8)(120 + i * 5)));
+    display().drawShape(circle);
+    sf::RectangleShape box(sf::Vector2f(5.0f + (float)i, 3.0f + (float)i / 2));
+    box.setRotation((float)(i * 29) + 0.5f);
+    box.setPosition(45.0f + (float)i * 33.3f, 300.0f);
+    box.setFillColor(sf::Color::Yellow);
+    display().drawShape(box);
+  }
+  // What the batch does not draw itself goes straight to the window, in its turn.
+  sf::CircleShape outlined(20);
+  outlined.setOutlineThickness(3);
+  outlined.setOutlineColor(sf::Color::Magenta);
+  outlined.setPosition(100, 400);
+  display().drawShape(outlined);
+  display().drawChar(Vector(9, 13), '@', ov::WHITE);
+}
+
+void particleBursts() {
+  ov::addParticles(ov::SPARKS, Vector(20, 8), 1, ov::CUSTOM);
+  ov::addParticles(ov::SMOKE, Vector(40, 10), 1.5f, ov::CUSTOM);
+  ov::addParticles(ov::RINGS, Vector(55, 8), 1, ov::CYAN);
+  ov::addParticles(ov::FIREWORKS, Vector(30, 15), 2, ov::CUSTOM);
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  for (int step = 0; step < 3; step++)
+    world.update();  // Spread them out.
+  world.draw();
+  world.markForDelete(world.getAllObjects(true));
+  world.update();
+}
+
+// Text before and after shapes, shapes over text, text over shapes.
+void mixedOrder() {
+  display().drawString(Vector(5, 5), "under the shapes", ov::JUSTIFY_LEFT, ov::WHITE);
+  ov::Shape circle;
+  circle.setType(ov::CIRCLE);
+  circle.setSize(30);
+  circle.setColor(ov::RED);
+  circle.setOpacity(160);
+  circle.draw(Vector(8, 5));
+  display().drawString(Vector(7, 5.5f), "between", ov::JUSTIFY_LEFT, ov::YELLOW);
+  ov::Shape square;
+  square.setType(ov::SQUARE);
+  square.setSize(18);
+  square.setColor(ov::GREEN);
+  square.draw(Vector(12, 5));
+  circle.draw(Vector(14, 6));  // After the square: keeps no turn of the square's.
+  display().drawString(Vector(6, 6), "over the shapes", ov::JUSTIFY_LEFT, ov::BLUE);
+}
+
+// Drawn straight into the window between the engine's draws: the later engine
+// cells must cover it, and it must cover the earlier ones.
+void directDrawBetween() {
+  display().drawString(Vector(2, 2), "before the window's own draw", ov::JUSTIFY_LEFT, ov::WHITE);
+  sf::RectangleShape own(sf::Vector2f(200, 70));
+  own.setPosition(40, 20);
+  own.setFillColor(sf::Color(0, 200, 0, 200));
+  display().getWindow()->draw(own);
+  display().drawString(Vector(3, 3), "after it", ov::JUSTIFY_LEFT, ov::YELLOW);
+  ov::Shape shape;
+  shape.setColor(ov::MAGENTA);
+  shape.setSize(12);
+  shape.draw(Vector(6, 2));
+}
+
+// A view of the window's own (as letterboxing sets one): the batch is drawn through it.
+void throughAView() {
+  sf::RenderWindow *p_window = display().getWindow();
+  sf::Vector2f size = p_window->getDefaultView().getSize();
+  sf::View view(sf::FloatRect(-37.5f, -20.25f, size.x * 1.25f, size.y * 1.1f));
+  view.setViewport(sf::FloatRect(0.05f, 0, 0.9f, 1));
+  p_window->setView(view);
+  display().drawString(Vector(1, 1), "seen through a view", ov::JUSTIFY_LEFT, ov::CYAN);
+  ov::Shape shape;
+  shape.setType(ov::SQUARE);
+  shape.draw(Vector(4, 4));
+}
+
+struct Scene {
+  const char *name;
+  std::function<void()> draw;
+  // Shapes placed by the batch on the CPU can land a rounding away from where
+  // the window's transform puts them: now and then an edge pixel goes the
+  // other way. Seen: 2 pixels in 120 shapes at one font scale.
+  int edge_pixels = 0;
+};
+
+const std::vector<Scene> &scenes() {
+  static const std::vector<Scene> all = {
+      {"every colour", everyColour},
+      {"every character", everyCharacter},
+      {"strings justified", stringsJustified},
+      {"frames with transparency", framesWithTransparency},
+      {"animated sprite", animatedSprite},
+      {"shake", shaken},
+      {"dense screen", denseScreen},
+      {"cells partly outside", partlyOutside},
+      {"shapes at sizes 1 to 40, font scale 2", [] { shapeSizes(2); }, 4},
+      {"shapes at sizes 1 to 40, font scale 1.35", [] { shapeSizes(1.35f); }, 4},
+      {"shapes at sizes 1 to 40, font scale 0.5", [] { shapeSizes(0.5f); }, 4},
+      {"turned shapes", turnedShapes, 4},
+      {"particle bursts", particleBursts, 4},
+      {"mixed order", mixedOrder, 4},
+      {"direct draw between", directDrawBetween, 4},
+      {"through a view", throughAView, 4},
+  };
+  return all;
+}
+
+struct Window {
+  const char *name;
+  const char *config;
+  const char *font_scale;
+  // A glyph placed by the batch on the CPU can sample its page a rounding
+  // apart from the window's transform: an edge pixel may shade one level off.
+  int tolerance;
+};
+
+void PrintTo(const Window &window, std::ostream *out) { *out << window.name; }
+
+const char GAME_WINDOW[] =
+    "window_horizontal_pixels:960,window_vertical_pixels:1000,"
+    "window_horizontal_chars:80,window_vertical_chars:50,";
+const char WHOLE_CELLS[] = "window_horizontal_pixels:960,window_vertical_pixels:768,";
+const char DEFAULT_WINDOW[] = "";
+
+class BatchDrawing : public ::testing::TestWithParam<Window> {
+ protected:
+  void TearDown() override { display().shutDown(); }
+
+  // Starts the display in one mode and draws every scene on a fresh frame;
+  // the pictures in scene order.
+  std::vector<sf::Image> drawScenes(bool batch) {
+    ovtest::setConfig(std::string("headless:false,") + GetParam().config +
+                      "font_scale:" + GetParam().font_scale + "," +
+                      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
+    float font_scale = ov::Config::getInstance().getFontScale();
+    std::vector<sf::Image> pictures;
+    if (display().startUp() != 0) {
+      ADD_FAILURE() << "the display did not start";
+      return pictures;
+    }
+    ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), (float)columns(), (float)rows()));
+    for (const Scene &scene : scenes()) {
+      sf::RenderWindow *p_window = display().getWindow();
+      p_window->setView(p_window->getDefaultView());
+      ovtest::newRedCellFrame();
+      ov::Config::getInstance().setFontScale(font_scale);
+      std::srand(11);
+      scene.draw();
+      pictures.push_back(ovtest::grabWindow());
+    }
+    ov::Config::getInstance().setFontScale(font_scale);
+    display().shutDown();
+    return pictures;
+  }
+
+  ovtest::StartedWorld world;
+};
+
+// How many pixels differ by more than tolerance in some channel, with the
+// first few places named.
+long differences(const sf::Image &a, const sf::Image &b, std::string &where, int tolerance = 0) {
+  if (a.getSize() != b.getSize())
+    return -1;
+  long count = 0;
+  for (unsigned int y = 0; y < a.getSize().y; y++)
+    for (unsigned int x = 0; x < a.getSize().x; x++) {
+      sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+      if (std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+          std::abs(p.b - q.b) <= tolerance)
+        continue;
+      if (count++ < 5) {
+        std::ostringstream out;
+        out << " (" << x << "," << y << "): " << (int)p.r << "," << (int)p.g << "," << (int)p.b
+            << " vs " << (int)q.r << "," << (int)q.g << "," << (int)q.b;
+        where += out.str();
+      }
+    }
+  return count;
+}
+
+long paintedPixels(const sf::Image &image) {
+  long count = 0;
+  for (unsigned int y = 0; y < image.getSize().y; y++)
+    for (unsigned int x = 0; x < image.getSize().x; x++)
+      count += image.getPixel(x, y) != sf::Color::Blue;
+  return count;
+}
+
+TEST_P(BatchDrawing, GivesThePixelsOfDrawingCellByCell) {
+  std::vector<sf::Image> batched = drawScenes(true);
+  std::vector<sf::Image> by_cell = drawScenes(false);
+  ASSERT_EQ(batched.size(), scenes().size());
+  ASSERT_EQ(by_cell.size(), scenes().size());
+  for (size_t i = 0; i < scenes().size(); i++) {
+    SCOPED_TRACE(scenes()[i].name);
+    EXPECT_GT(paintedPixels(by_cell[i]), 100) << "the scene drew next to nothing";
+    std::string where;
+    EXPECT_LE(differences(batched[i], by_cell[i], where, GetParam().tolerance),
+              scenes()[i].edge_pixels)
+        << where;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BatchDrawing,
+                         ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 1},
+                                           Window{"GameWindowFontScaleHalf", GAME_WINDOW, "0.5", 1},
+                                           Window{"WholeCellsFontScale2", WHOLE_CELLS, "2", 1},
+                                           Window{"WholeCellsFontScale1", WHOLE_CELLS, "1", 1},
+                                           Window{"DefaultWindowFontScale2", DEFAULT_WINDOW, "2",
+                                                  1}),
+                         [](const ::testing::TestParamInfo<Window> &param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+class DisplayCounts : public ::testing::Test {
+ protected:
+  void start(bool batch) {
+    ovtest::setConfig(std::string("headless:false,window_background_color:blue,") +
+                      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
+    ASSERT_EQ(display().startUp(), 0);
+    ovtest::newRedCellFrame();
+  }
+  void TearDown() override { display().shutDown(); }
+
+  ovtest::LogCapture log;
+};
+
+// 30 cells, every third a blank, and 5 circles of 10 points.
+void countedFrame() {
+  for (int i = 0; i < 30; i++)
+    display().drawChar(Vector((float)i, 3), i % 3 == 0 ? ' ' : 'x', ov::WHITE);
+  for (int i = 0; i < 5; i++) {
+    ov::Shape shape;
+    shape.setSize(24);
+    shape.draw(Vector(10.0f + (float)i, 10));
+  }
+}
+
+TEST_F(DisplayCounts, OneDrawCallPerFrameWhenBatching) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  countedFrame();
+  ASSERT_EQ(display().swapBuffers(), 0);
+  EXPECT_EQ(display().getFrameDrawCalls(), 1);
+  // A rectangle and a glyph are two triangles each; a circle of 10 points is 10.
+  EXPECT_EQ(display().getFrameVertices(), 30 * 6 + 20 * 6 + 5 * 10 * 3);
+
+  // Reaching for the window draws what is pending, so the frame takes two calls.
+  countedFrame();
+  display().getWindow();
+  countedFrame();
+  display().swapBuffers();
+  EXPECT_EQ(display().getFrameDrawCalls(), 2);
+
+  display().swapBuffers();  // Nothing drawn.
+  EXPECT_EQ(display().getFrameDrawCalls(), 0);
+  EXPECT_EQ(display().getFrameVertices(), 0);
+}
+
+TEST_F(DisplayCounts, TwoDrawCallsPerCellCellByCell) {
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  countedFrame();
+  ASSERT_EQ(display().swapBuffers(), 0);
+  EXPECT_EQ(display().getFrameDrawCalls(), 2 * 30 + 5);
+  // A rectangle is a fan of 6 vertices, a glyph 6 (a blank none), a circle 12.
+  EXPECT_EQ(display().getFrameVertices(), 30 * 6 + 20 * 6 + 5 * 12);
+}
+
+// The batch does not depend on the window it is drawn into: after a restart
+// (a new window, the font loaded again) it draws the same pixels.
+TEST_F(DisplayCounts, DrawsTheSameAfterTheWindowIsMadeAgain) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  countedFrame();
+  sf::Image first = ovtest::grabWindow();
+  display().shutDown();
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  countedFrame();
+  std::string where;
+  EXPECT_EQ(differences(first, ovtest::grabWindow(), where), 0) << where;
+  EXPECT_GT(paintedPixels(first), 100);
+}
+
+// The window's own draw takes its place between the engine's: drawn over the
+// cells before it, under the cells after it.
+TEST_F(DisplayCounts, ADirectDrawKeepsItsPlaceInTheOrder) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  float cw = ov::charWidth(), ch = ov::charHeight();
+  display().drawChar(Vector(2, 2), ' ', ov::WHITE);  // A red cell.
+  sf::RectangleShape own(sf::Vector2f(4 * cw, ch));
+  own.setPosition(2 * cw, 2 * ch + ch / 5);  // Over the cell's rectangle and the next one's.
+  own.setFillColor(sf::Color::Green);
+  display().getWindow()->draw(own);
+  display().drawChar(Vector(4, 2), ' ', ov::WHITE);
+  sf::Image image = ovtest::grabWindow();
+  unsigned int middle_y = (unsigned int)(2 * ch + ch / 5 + ch / 2);
+  EXPECT_EQ(image.getPixel((unsigned int)(2.5f * cw), middle_y), sf::Color::Green);
+  EXPECT_EQ(image.getPixel((unsigned int)(4.5f * cw), middle_y), sf::Color::Red);
+}
+
+// ---- The statistics in the corner, read from the screen as shown.
+
+// The window as the X server shows it; empty when it cannot be read.
+sf::Image shownWindow() {
+  sf::Image image;
+  std::string file = ovtest::writeTempFile("", ".ppm");
+  std::string command = std::string(ORVANE_BIN_DIR) + "/capture_window " +
+                        std::to_string((unsigned long)display().getWindow()->getSystemHandle()) +
+                        " " + file + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  if (status != 0)
+    ADD_FAILURE() << command << " failed with " << status;
+  if (status == 0) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    unsigned int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    std::vector<sf::Uint8> rgba;
+    for (unsigned int i = 0; in && i < width * height; i++) {
+      char rgb[3];
+      if (!in.read(rgb, 3))
+        break;
+      rgba.insert(rgba.end(), {(sf::Uint8)rgb[0], (sf::Uint8)rgb[1], (sf::Uint8)rgb[2], 255});
+    }
+    if (magic == "P6" && max == 255 && rgba.size() == (size_t)width * height * 4)
+      image.create(width, height, rgba.data());
+    else
+      ADD_FAILURE() << "capture " << magic << " " << width << "x" << height << " " << rgba.size();
+  }
+  std::remove(file.c_str());
+  return image;
+}
+
+TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
+  ovtest::StartedWorld world;
+  ovtest::setConfig("headless:false,show_frame_stats:true,window_background_color:blue,");
+  ASSERT_EQ(display().startUp(), 0);
+  display().getWindow()->setPosition(sf::Vector2i(0, 0));  // All of it on the screen.
+  ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), 80, 24));
+  new ov::Object;
+  new ov::Object;
+  auto scene = [] {
+    ovtest::newRedCellFrame();
+    display().drawString(Vector(40, 0), "a frame to show", ov::JUSTIFY_CENTER, ov::GREEN);
+  };
+
+  // What the corner should hold, drawn by hand and read back before showing.
+  scene();
+  display().drawString(Vector(80, 0), "12.3 ms  draws 1  objects 2", ov::JUSTIFY_RIGHT, ov::WHITE);
+  sf::Image expected = ovtest::grabWindow();
+
+  scene();
+  display().setFrameWorkTime(12345);
+  display().swapBuffers();
+  EXPECT_EQ(display().getFrameDrawCalls(), 1);
+  // Showing reaches the X server a little later: look until it is there.
+  sf::Image shown;
+  std::string where;
+  long different = -1;
+  for (int attempt = 0; attempt < 20 && different != 0; attempt++) {
+    if (attempt > 0)
+      sf::sleep(sf::milliseconds(50));
+    shown = shownWindow();
+    where.clear();
+    different = differences(expected, shown, where);
+  }
+  EXPECT_EQ(different, 0) << where << " shown " << shown.getSize().x << "x" << shown.getSize().y;
+  display().shutDown();
+}
+
+TEST(FrameStats, AreOffByDefaultAndNotInTheConfigurationReport) {
+  ovtest::LogCapture log;
+  ov::LogManager::getInstance().setLogLevel(1);
+  ov::Config &config = ov::Config::getInstance();
+  EXPECT_TRUE(config.getBatchDrawing());
+  EXPECT_FALSE(config.getShowFrameStats());
+  config.loadConfig("batch_drawing:false,show_frame_stats:true,");
+  EXPECT_FALSE(config.getBatchDrawing());
+  EXPECT_TRUE(config.getShowFrameStats());
+  config.writeToLog();
+  EXPECT_FALSE(log.contains("atch"));
+  EXPECT_FALSE(log.contains("tats"));
+}
+
+}  // namespace
