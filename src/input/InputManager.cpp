@@ -10,6 +10,7 @@
 #include <orvane/core/utility.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/graphics/DisplayManager.h>
+#include "core/Replay.h"
 
 namespace ov {
 
@@ -96,6 +97,13 @@ Mouse::Button toEngineButton(sf::Mouse::Button button) {
   }
 }
 
+// Every event handed to the objects passes here, so that a recording holds
+// exactly what they received.
+void deliver(const InputManager &manager, const Event *p_event) {
+  Replay::getInstance().noteInput(p_event);
+  manager.onEvent(p_event);
+}
+
 Vector cellsAt(int pixel_x, int pixel_y) {
   return pixelsToSpaces(Vector((float)pixel_x, (float)pixel_y));
 }
@@ -168,6 +176,17 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
 }
 
 void InputManager::getInput() {
+  if (Replay::getInstance().isReplaying()) {
+    // A replay's input comes from its file; the window is read only for closing.
+    sf::Event event;
+    while (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow())
+      if (!p_window->pollEvent(event) ||
+          (event.type == sf::Event::Closed && !handleWindowEvent(event)))
+        break;
+    if (!GameManager::getInstance().getGameOver())
+      Replay::getInstance().deliverInputs(*this);
+    return;
+  }
   if (Config::getInstance().getHeadless())
     return;
   LogManager &log = LogManager::getInstance();
@@ -202,7 +221,7 @@ bool InputManager::handleWindowEvent(const sf::Event &event) {
     case sf::Event::KeyReleased: {
       EventKeyboard keyboard = toEventKeyboard(event.key);
       keyboard.setKeyboardAction(event.type == sf::Event::KeyPressed ? KEY_PRESSED : KEY_RELEASED);
-      onEvent(&keyboard);
+      deliver(*this, &keyboard);
       return true;
     }
     case sf::Event::MouseMoved: {
@@ -210,7 +229,7 @@ bool InputManager::handleWindowEvent(const sf::Event &event) {
       mouse.setMouseAction(MOVED);
       mouse.setMouseButton(Mouse::UNDEFINED_MOUSE_BUTTON);
       mouse.setMousePosition(cellsAt(event.mouseMove.x, event.mouseMove.y));
-      onEvent(&mouse);
+      deliver(*this, &mouse);
       return true;
     }
     case sf::Event::MouseButtonPressed: {
@@ -224,7 +243,7 @@ bool InputManager::handleWindowEvent(const sf::Event &event) {
       if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
         mouse.setMouseButton(Mouse::MIDDLE);
       mouse.setMousePosition(cellsAt(event.mouseButton.x, event.mouseButton.y));
-      onEvent(&mouse);
+      deliver(*this, &mouse);
       return true;
     }
     default: return true;
@@ -244,7 +263,7 @@ void InputManager::sampleMouse() const {
     if (!sf::Mouse::isButtonPressed(button))
       continue;
     mouse.setMouseButton(toEngineButton(button));
-    onEvent(&mouse);
+    deliver(*this, &mouse);
   }
 }
 
@@ -255,7 +274,7 @@ void InputManager::sampleKeyboard() const {
     EventKeyboard keyboard;
     keyboard.setKey(toEngineKey(code));
     keyboard.setKeyboardAction(KEY_DOWN);
-    onEvent(&keyboard);
+    deliver(*this, &keyboard);
   }
 }
 
