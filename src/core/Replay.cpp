@@ -158,16 +158,30 @@ class Replay::ReplayTime : public platform::TimeSource {
       owner.diverge(owner.current_step);
     return last;
   }
-  void sleepMilliseconds(int ms) override {
-    if (real_pace)
-      platform::systemSleepMilliseconds(ms);
-  }
+  void sleepMilliseconds(int) override {}
 
   void play(const std::vector<std::int64_t> *p_step_readings) {
     p_readings = p_step_readings;
     next = 0;
+    if (real_pace && !p_readings->empty())
+      keepPace(p_readings->front());
   }
   bool allTaken() const { return next == p_readings->size(); }
+
+  // At the recorded pace, a step starts no sooner after the first than it did
+  // when recorded: the time the recorded run spent working counts as well as
+  // the time it slept.
+  void keepPace(std::int64_t recorded_start) {
+    std::int64_t now = platform::systemMicroseconds();
+    if (!paced) {
+      paced = true;
+      first_recorded = recorded_start;
+      first_real = now;
+    }
+    std::int64_t ahead = (recorded_start - first_recorded) - (now - first_real);
+    if (ahead >= 1000)
+      platform::systemSleepMilliseconds((int)(ahead / 1000));
+  }
 
   Replay &owner;
   platform::TimeSource *p_below;
@@ -175,6 +189,9 @@ class Replay::ReplayTime : public platform::TimeSource {
   const std::vector<std::int64_t> *p_readings = nullptr;
   std::size_t next = 0;
   std::int64_t last = 0;
+  bool paced = false;
+  std::int64_t first_recorded = 0;
+  std::int64_t first_real = 0;
 };
 
 Replay::Replay()
