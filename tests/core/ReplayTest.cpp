@@ -45,6 +45,8 @@ class Wanderer : public ov::Object {
         ov::GameManager::getInstance().setGameOver(true);
       return 1;
     }
+    if (p_e->getType() != ov::KEYBOARD_EVENT && p_e->getType() != ov::MOUSE_EVENT)
+      return 0;  // Leaving the world, for one.
     std::ostringstream seen;
     seen << step << " ";
     if (p_e->getType() == ov::KEYBOARD_EVENT) {
