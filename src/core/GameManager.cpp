@@ -13,6 +13,7 @@
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/WorldManager.h>
+#include "core/Replay.h"
 #include "platform/platform.h"
 
 namespace ov {
@@ -53,6 +54,8 @@ int GameManager::startUp() {
   log.writeLog("** Game engine started **");
   log.writeLog(STARS);
   log.writeLog(1, "Log Manager started.");
+  if (Replay::getInstance().startUp() != 0)  // A replay brings its own settings.
+    return -1;
   config.writeToLog();
 
   frame_time = config.getFrameTime();
@@ -134,12 +137,14 @@ void GameManager::seedRandom() {
     std::srand((unsigned int)seed);
   }
   LogManager::getInstance().writeLog(10, "GameManager()::startUp(): seed is %d", seed);
+  Replay::getInstance().noteSeed(seed);
 }
 
 void GameManager::run() {
   LogManager &log = LogManager::getInstance();
   WorldManager &world_manager = WorldManager::getInstance();
   DisplayManager &display_manager = DisplayManager::getInstance();
+  Replay &replay = Replay::getInstance();
   Clock game_clock;
   std::int64_t adjust_time = 0;  // 64-bit: a long frame in microseconds overflows an int.
   log.writeLog(1, "GameManager::run(): starting game loop");
@@ -147,6 +152,7 @@ void GameManager::run() {
   game_over = false;
   step_count = 0;
   while (!game_over) {
+    replay.beginStep(step_count);
     game_clock.delta();
     display_manager.swapBuffers();  // Shows the last iteration's picture.
     InputManager::getInstance().getInput();
@@ -158,6 +164,7 @@ void GameManager::run() {
 
     world_manager.update();
     world_manager.draw();
+    replay.endStep(step_count);
 
     // Path finding gets most of what is left of the frame (nothing, or less, when late).
     std::int64_t left_time = (std::int64_t)frame_time * 1000 - game_clock.split() - adjust_time;
@@ -183,6 +190,7 @@ void GameManager::run() {
     }
     step_count++;
   }
+  replay.endRun();
   log.writeLog(1, "GameManager::run(): end of game loop");
 }
 
@@ -219,6 +227,7 @@ void GameManager::shutDown() {
     stopManager(NetworkManager::getInstance(), "Network manager stopped");
   stopManager(InputManager::getInstance(), "Input manager stopped");
   stopManager(DisplayManager::getInstance(), "Display manager stopped");
+  Replay::getInstance().shutDown();
 
   log.writeLog(STARS);
   log.writeLog("** Game engine stopped **");

@@ -11,6 +11,7 @@
 #include <orvane/events/EventMouse.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/WorldManager.h>
+#include "core/Replay.h"
 
 namespace ov {
 
@@ -106,7 +107,17 @@ Vector cellsAt(int pixel_x, int pixel_y) {
   return pixelsToSpaces(Vector(grid.x, grid.y));
 }
 
-void deliverJoystick(EventJoystick &joystick) { WorldManager::getInstance().onEvent(&joystick); }
+// Every event handed to the objects passes here, so that a recording holds
+// exactly what they received.
+void deliver(const InputManager &manager, const Event *p_event) {
+  Replay::getInstance().noteInput(p_event);
+  manager.onEvent(p_event);
+}
+
+void deliverJoystick(EventJoystick &joystick) {
+  Replay::getInstance().noteInput(&joystick);
+  WorldManager::getInstance().onEvent(&joystick);
+}
 
 }  // namespace
 
@@ -176,6 +187,21 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
 }
 
 void InputManager::getInput() {
+  if (Replay::getInstance().isReplaying()) {
+    // A replay's input comes from its file; the window is read only for
+    // closing and resizing.
+    sf::Event event;
+    while (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
+      if (!p_window->pollEvent(event))
+        break;
+      bool window_only = event.type == sf::Event::Closed || event.type == sf::Event::Resized;
+      if (window_only && !handleWindowEvent(event))
+        break;
+    }
+    if (!GameManager::getInstance().getGameOver())
+      Replay::getInstance().deliverInputs(*this);
+    return;
+  }
   if (Config::getInstance().getHeadless())
     return;
   LogManager &log = LogManager::getInstance();
@@ -233,7 +259,7 @@ bool InputManager::handleClosed() {
 void InputManager::handleKey(const sf::Event::KeyEvent &key_event, EventKeyboardAction action) {
   EventKeyboard keyboard = toEventKeyboard(key_event);
   keyboard.setKeyboardAction(action);
-  onEvent(&keyboard);
+  deliver(*this, &keyboard);
   if (action == KEY_PRESSED)
     handleSystemKey(key_event);
 }
@@ -253,7 +279,7 @@ void InputManager::handleMouseMoved(const sf::Event::MouseMoveEvent &move_event)
   mouse.setMouseAction(MOVED);
   mouse.setMouseButton(Mouse::UNDEFINED_MOUSE_BUTTON);
   mouse.setMousePosition(cellsAt(move_event.x, move_event.y));
-  onEvent(&mouse);
+  deliver(*this, &mouse);
 }
 
 void InputManager::handleMouseButton(const sf::Event::MouseButtonEvent &button_event) {
@@ -267,7 +293,7 @@ void InputManager::handleMouseButton(const sf::Event::MouseButtonEvent &button_e
   if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
     mouse.setMouseButton(Mouse::MIDDLE);
   mouse.setMousePosition(cellsAt(button_event.x, button_event.y));
-  onEvent(&mouse);
+  deliver(*this, &mouse);
 }
 
 void InputManager::handleResized(const sf::Event::SizeEvent &size_event) {
@@ -322,7 +348,7 @@ void InputManager::sampleMouse() const {
     if (!sf::Mouse::isButtonPressed(button))
       continue;
     mouse.setMouseButton(toEngineButton(button));
-    onEvent(&mouse);
+    deliver(*this, &mouse);
   }
 }
 
@@ -333,7 +359,7 @@ void InputManager::sampleKeyboard() const {
     EventKeyboard keyboard;
     keyboard.setKey(toEngineKey(code));
     keyboard.setKeyboardAction(KEY_DOWN);
-    onEvent(&keyboard);
+    deliver(*this, &keyboard);
   }
 }
 

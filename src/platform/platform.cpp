@@ -26,10 +26,13 @@ int timeBeginPeriod(unsigned int) { return 0; }
 int timeEndPeriod(unsigned int) { return 0; }
 
 void sleepMilliseconds(int ms) {
-  if (p_time_source) {
+  if (p_time_source)
     p_time_source->sleepMilliseconds(ms);
-    return;
-  }
+  else
+    systemSleepMilliseconds(ms);
+}
+
+void systemSleepMilliseconds(int ms) {
   if (ms > 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -37,6 +40,10 @@ void sleepMilliseconds(int ms) {
 std::int64_t clockMicroseconds() {
   if (p_time_source)
     return p_time_source->nowMicroseconds();
+  return systemMicroseconds();
+}
+
+std::int64_t systemMicroseconds() {
   // Monotonic: a stepped system clock (NTP, a manual change) must not make a
   // split negative or huge and upset the loop's sleep.
   using namespace std::chrono;

@@ -34,6 +34,11 @@ class TimeSource {
   virtual void sleepMilliseconds(int ms) = 0;
 };
 
+// The system's own clock and sleep, whatever source is installed: for a source
+// that records or paces the real run.
+std::int64_t systemMicroseconds();
+void systemSleepMilliseconds(int ms);
+
 // Install a time source (not owned); nullptr restores the real clock.
 void setTimeSource(TimeSource *p_source);
 TimeSource *getTimeSource();
