@@ -29,6 +29,7 @@ class Wanderer : public ov::Object {
     registerInterest(ov::STEP_EVENT);
     registerInterest(ov::KEYBOARD_EVENT);
     registerInterest(ov::MOUSE_EVENT);
+    registerInterest(ov::JOYSTICK_EVENT);
     setSolidness(ov::SPECTRAL);
     setPosition(ov::Vector(40, 12));
   }
@@ -45,13 +46,18 @@ class Wanderer : public ov::Object {
         ov::GameManager::getInstance().setGameOver(true);
       return 1;
     }
-    if (p_e->getType() != ov::KEYBOARD_EVENT && p_e->getType() != ov::MOUSE_EVENT)
+    if (p_e->getType() != ov::KEYBOARD_EVENT && p_e->getType() != ov::MOUSE_EVENT &&
+        p_e->getType() != ov::JOYSTICK_EVENT)
       return 0;  // Leaving the world, for one.
     std::ostringstream seen;
     seen << step << " ";
     if (p_e->getType() == ov::KEYBOARD_EVENT) {
       auto *p_key = static_cast<const ov::EventKeyboard *>(p_e);
       seen << "key " << p_key->getKey() << " " << p_key->getKeyboardAction();
+    } else if (p_e->getType() == ov::JOYSTICK_EVENT) {
+      auto *p_pad = static_cast<const ov::EventJoystick *>(p_e);
+      seen << "joystick " << p_pad->getJoystickId() << " " << p_pad->getJoystickAction() << " "
+           << p_pad->getButton() << " " << p_pad->getAxis() << " " << p_pad->getPosition();
     } else {
       auto *p_mouse = static_cast<const ov::EventMouse *>(p_e);
       seen << "mouse " << p_mouse->getMouseAction() << " " << p_mouse->getMouseButton() << " "
@@ -189,10 +195,14 @@ TEST_F(RecordedRun, ReplayMatchesWithTheRecordedClockAndSeed) {
 TEST_F(RecordedRun, RecordedInputIsDeliveredInItsStep) {
   edit("step 3", "k 36 0\nk 36 2\n");
   edit("step 4", "m 2 -1 10.5 2\n");
+  // A button press, an axis move (axis 6, the d-pad) and a connection.
+  edit("step 5", "j 1 0 3 0\nj 0 2 6 -73.5\nj 2 3 -1 0\n");
   Outcome replay = runGame();
   EXPECT_EQ(replay.out, "replay: matched 40 steps\n");
   EXPECT_EQ(replay.inputs,
-            (std::vector<std::string>{"3 key 36 0", "3 key 36 2", "4 mouse 2 -1 10.5 2"}));
+            (std::vector<std::string>{"3 key 36 0", "3 key 36 2", "4 mouse 2 -1 10.5 2",
+                                      "5 joystick 1 0 3 -1 0", "5 joystick 0 2 -1 6 -73.5",
+                                      "5 joystick 2 3 -1 -1 0"}));
 }
 
 TEST_F(RecordedRun, AWrongChecksumIsReportedAtItsStepAndEndsTheRun) {
@@ -222,8 +232,9 @@ TEST(Replay, AnUnusableFileIsRefusedBeforeTheRunStarts) {
   std::string foreign = ovtest::writeTempFile("P6\n3 3\n255\n", ".ppm");
   std::string truncated = ovtest::writeTempFile(
       "orvane-replay 1\nengine 4.15\nseed 1\nframe_time 33\nwindow 80 24\nstep 0\nt 1000\n");
+  // A joystick action no engine event has.
   std::string joystick = ovtest::writeTempFile(
-      "orvane-replay 1\nengine 4.15\nseed 1\nframe_time 33\nwindow 80 24\nstep 0\nj 0 1 2 0\nend "
+      "orvane-replay 1\nengine 4.15\nseed 1\nframe_time 33\nwindow 80 24\nstep 0\nj 0 9 2 0\nend "
       "1\n");
   struct Case {
     const char *variable;
