@@ -153,6 +153,16 @@ void askEverything(ov::WorldManager &wm, Dice &dice, const std::vector<ov::Objec
       Vector to = dice.chance(0.5) ? where : p_o->getPosition() + Vector(1, 0);
       expectSameAnswers(
           wm, [&] { return wm.getCollisions(p_o, to); }, "collisions at " + to.toString());
+      // The path search's question: the first HARD object met.
+      ov::Object *p_first = wm.getSceneGraph().firstHardCollision(p_o, to);
+      wm.setUseIndex(false);
+      ov::ObjectList walked = wm.getCollisions(p_o, to);
+      wm.setUseIndex(true);
+      ov::Object *p_walked_first = nullptr;
+      for (ov::ObjectListIterator li(&walked); !li.isDone() && !p_walked_first; li.next())
+        if (li.currentObject()->getSolidness() == ov::HARD)
+          p_walked_first = li.currentObject();
+      ASSERT_EQ(p_first, p_walked_first) << "first HARD at " << to.toString();
     }
   }
 }
