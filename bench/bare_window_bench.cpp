@@ -1,7 +1,11 @@
 // The memory floor of a window like the game's: a bare SFML window of 960 x
 // 1000 pixels drawing 80 x 50 coloured characters a frame with the game's
 // font, and nothing of the engine. Its peak resident memory (peak_kb, read
-// from VmHWM) is what the game's own peak is compared with.
+// from VmHWM) is what the game's own peak is compared with. With audio:1 it
+// also holds one sf::Sound, which opens the audio device as the resource
+// manager's sound entries do: the cost of audio that nothing plays. Each runs
+// in a process of its own for its peak to mean anything:
+//   bench_bare_window_bench --benchmark_filter=audio:1
 //
 // Needs an X display (xvfb-run). Run from anywhere: the program moves to its
 // own directory, where the build puts ov-font.ttf.
@@ -12,8 +16,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
 namespace {
@@ -33,6 +39,9 @@ void BM_BareWindowDrawingText(benchmark::State &state) {
     state.SkipWithError("no ov-font.ttf");
     return;
   }
+  std::unique_ptr<sf::Sound> p_sound;
+  if (state.range(0) != 0)
+    p_sound.reset(new sf::Sound);
   sf::RenderWindow window(sf::VideoMode(960, 1000), "bare");
   const int columns = 80, rows = 50;
   const float cell_w = 960.0f / columns, cell_h = 1000.0f / rows;
@@ -57,7 +66,12 @@ void BM_BareWindowDrawingText(benchmark::State &state) {
   }
   state.counters["peak_kb"] = (double)peakResidentKb();
 }
-BENCHMARK(BM_BareWindowDrawingText)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_BareWindowDrawingText)
+    ->ArgName("audio")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
 
 }  // namespace
 
