@@ -60,7 +60,10 @@ struct Dice {
       case 0: return (float)(whole(-3, 8) * 4);  // On a bucket edge (buckets are 4 or 20 wide).
       case 1: return (float)(whole(-3, 8) * 4) - 0.5f;
       case 2: return real(-300, -1);
-      case 3: return chance(0.5) ? 1e30f : -1e30f;
+      case 3:
+        if (chance(0.1))
+          return std::numeric_limits<float>::quiet_NaN();
+        return chance(0.5) ? 1e30f : -1e30f;
       case 4: return real(100, 400);  // Past the boundary.
       default: return real(-5, 105);
     }
