@@ -11,9 +11,10 @@
 //   scattered  4,963 one-cell HARD objects strewn over the level.
 // To measure another level, add it to buildWorld.
 //
-// The scattered world's search runs three ways: swept by the path manager,
-// stepped by hand through PathFind::cycleOnce(), and with the world's index
-// off (the world walked for every cell asked about), all in the same run.
+// The scattered world's search runs two ways in the same run: swept by the
+// path manager, and stepped by hand through PathFind::cycleOnce().
+// With the world's index off (WorldManager::setUseIndex(false)) every cell
+// asked about walks the world: minutes per search, so not measured here.
 //
 // Counters: frames = cycles of the path manager the search needed, nodes =
 // length of the path found (0 for none), objects = HARD objects in the world.
@@ -263,7 +264,6 @@ void BM_GameLevelStartToVictory(benchmark::State &state) {
 // program without the path manager would step it.
 void BM_ScatteredCycleOnce(benchmark::State &state) {
   buildWorld(SCATTERED);
-  ov::WorldManager::getInstance().setUseIndex(state.range(0) != 0);
   int nodes = 0, steps = 0;
   for (auto _ : state) {
     auto *p_seeker = new Seeker;
@@ -274,30 +274,17 @@ void BM_ScatteredCycleOnce(benchmark::State &state) {
     nodes = status == 2 ? (int)search.getPath().getNodes().size() : 0;
     delete p_seeker;
   }
-  ov::WorldManager::getInstance().setUseIndex(true);
   state.counters["steps"] = steps;
   state.counters["nodes"] = nodes;
   state.counters["objects"] = hardObjects();
 }
 
 void BM_ScatteredManager(benchmark::State &state) {
-  ov::WorldManager::getInstance().setUseIndex(state.range(0) != 0);
   searchInFrames(state, SCATTERED, ov::Vector(4, 4), ov::Vector(204, 4996));
-  ov::WorldManager::getInstance().setUseIndex(true);
 }
 
-BENCHMARK(BM_ScatteredManager)
-    ->ArgName("index")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_ScatteredCycleOnce)
-    ->ArgName("index")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ScatteredManager)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScatteredCycleOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MazeTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MazeNoPath)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GameLevelStartToVictory)->Unit(benchmark::kMillisecond)->Iterations(3);

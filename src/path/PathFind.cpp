@@ -9,7 +9,6 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
 #include <orvane/world/Object.h>
-#include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
 
 namespace ov {
@@ -139,12 +138,9 @@ Vector PathFind::endPosition() const { return cellPosition(end); }
 // A cell is blocked when the searcher there would meet a HARD object, unless the
 // end lies in that object (the first HARD one met): a wall can be a destination.
 bool PathFind::blockedInWorld(int x, int y) const {
-  ObjectList collisions =
-      WorldManager::getInstance().getCollisions(p_object, Vector((float)x, (float)y));
-  for (ObjectListIterator li(&collisions); !li.isDone(); li.next())
-    if (li.currentObject()->getSolidness() == HARD)
-      return !boxContainsPosition(getWorldBox(li.currentObject()), endPosition());
-  return false;
+  const Object *p_hard = WorldManager::getInstance().getSceneGraph().firstHardCollision(
+      p_object, Vector((float)x, (float)y));
+  return p_hard && !boxContainsPosition(getWorldBox(p_hard), endPosition());
 }
 
 // The answer of blockedInWorld, remembered per cell until the world changes.

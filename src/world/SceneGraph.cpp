@@ -118,35 +118,63 @@ bool SceneGraph::getUseIndex() const { return use_index; }
 
 std::uint64_t SceneGraph::getChangeCount() const { return change_count; }
 
-// The members of list whose world boxes pass the test, in the list's order.
-// The index only narrows who is asked; the test decides.
-template <typename Hit>
-static ObjectList membersWhere(const ObjectList &list, const SpatialGrid *p_grid, Box box,
-                               std::vector<Object *> *p_candidates, Hit hits) {
-  ObjectList found;
+// Visits the members of list whose world boxes pass the test, in the list's
+// order, until visit says stop. The index only narrows who is asked; the test
+// decides.
+template <typename Hit, typename Visit>
+static void visitMembersWhere(const ObjectList &list, const SpatialGrid *p_grid, Box box,
+                              std::vector<Object *> *p_candidates, Hit hits, Visit visit) {
   if (p_grid && p_grid->candidates(box, *p_candidates)) {
     for (Object *p_o : *p_candidates)
-      if (hits(p_o))
-        found.insert(p_o);
-    return found;
+      if (hits(p_o) && !visit(p_o))
+        return;
+    return;
   }
   for (ObjectListIterator li(&list); !li.isDone(); li.next())
-    if (hits(li.currentObject()))
-      found.insert(li.currentObject());
-  return found;
+    if (hits(li.currentObject()) && !visit(li.currentObject()))
+      return;
+}
+
+template <typename Visit>
+void SceneGraph::visitCollisions(const Object *p_o, Vector where, Visit visit) const {
+  Box moved = getWorldBox(p_o, where);
+  visitMembersWhere(
+      solid_objects, use_index ? p_solid_grid.get() : nullptr, moved, &candidates,
+      [&](const Object *p_other) {
+        return p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other));
+      },
+      visit);
 }
 
 ObjectList SceneGraph::getCollisions(const Object *p_o, Vector where) const {
-  Box moved = getWorldBox(p_o, where);
-  return membersWhere(solid_objects, use_index ? p_solid_grid.get() : nullptr, moved, &candidates,
-                      [&](const Object *p_other) {
-                        return p_other != p_o && boxIntersectsBox(moved, getWorldBox(p_other));
-                      });
+  ObjectList collisions;
+  visitCollisions(p_o, where, [&](Object *p_other) {
+    collisions.insert(p_other);
+    return true;
+  });
+  return collisions;
+}
+
+Object *SceneGraph::firstHardCollision(const Object *p_o, Vector where) const {
+  Object *p_hard = nullptr;
+  visitCollisions(p_o, where, [&](Object *p_other) {
+    if (p_other->getSolidness() == HARD)
+      p_hard = p_other;
+    return p_hard == nullptr;
+  });
+  return p_hard;
 }
 
 ObjectList SceneGraph::objectsInBox(Box box) const {
-  return membersWhere(objects, use_index ? p_active_grid.get() : nullptr, box, &candidates,
-                      [&](const Object *p_o) { return boxIntersectsBox(getWorldBox(p_o), box); });
+  ObjectList found;
+  visitMembersWhere(
+      objects, use_index ? p_active_grid.get() : nullptr, box, &candidates,
+      [&](const Object *p_o) { return boxIntersectsBox(getWorldBox(p_o), box); },
+      [&](Object *p_o) {
+        found.insert(p_o);
+        return true;
+      });
+  return found;
 }
 
 // Files every listed object again, in list order, with the configured bucket size.

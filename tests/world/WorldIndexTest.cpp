@@ -60,7 +60,10 @@ struct Dice {
       case 0: return (float)(whole(-3, 8) * 4);  // On a bucket edge (buckets are 4 or 20 wide).
       case 1: return (float)(whole(-3, 8) * 4) - 0.5f;
       case 2: return real(-300, -1);
-      case 3: return chance(0.5) ? 1e30f : -1e30f;
+      case 3:
+        if (chance(0.1))
+          return std::numeric_limits<float>::quiet_NaN();
+        return chance(0.5) ? 1e30f : -1e30f;
       case 4: return real(100, 400);  // Past the boundary.
       default: return real(-5, 105);
     }
@@ -153,6 +156,16 @@ void askEverything(ov::WorldManager &wm, Dice &dice, const std::vector<ov::Objec
       Vector to = dice.chance(0.5) ? where : p_o->getPosition() + Vector(1, 0);
       expectSameAnswers(
           wm, [&] { return wm.getCollisions(p_o, to); }, "collisions at " + to.toString());
+      // The path search's question: the first HARD object met.
+      ov::Object *p_first = wm.getSceneGraph().firstHardCollision(p_o, to);
+      wm.setUseIndex(false);
+      ov::ObjectList walked = wm.getCollisions(p_o, to);
+      wm.setUseIndex(true);
+      ov::Object *p_walked_first = nullptr;
+      for (ov::ObjectListIterator li(&walked); !li.isDone() && !p_walked_first; li.next())
+        if (li.currentObject()->getSolidness() == ov::HARD)
+          p_walked_first = li.currentObject();
+      ASSERT_EQ(p_first, p_walked_first) << "first HARD at " << to.toString();
     }
   }
 }

@@ -38,6 +38,8 @@ class SceneGraph {
   ObjectList objectsOfType(std::string type);
   ObjectList visibleObjects(int altitude) const;
   ObjectList getCollisions(const Object *p_o, Vector where) const;
+  // The first HARD object of getCollisions(p_o, where), or null; without making the list.
+  Object *firstHardCollision(const Object *p_o, Vector where) const;
   ObjectList objectsInBox(Box box) const;  // Active objects, in the active list's order.
   const ObjectList &activeList() const;    // The active objects without a copy.
 
@@ -61,6 +63,8 @@ class SceneGraph {
 
   int deactivate(Object *p_o);
   int activate(Object *p_o);
+  template <typename Visit>
+  void visitCollisions(const Object *p_o, Vector where, Visit visit) const;
   void rebuildIndex();
   int addActive(Object *p_o);
   int dropActive(Object *p_o);
