@@ -31,9 +31,12 @@ class LogStreamBuf : public std::streambuf {
 
  private:
   // Their multi-line reports hold blank lines; the log does without them.
+  // Each line reaches the file at once: the library may abort right after.
   void flushLine() {
-    if (!line.empty())
+    if (!line.empty()) {
       LogManager::getInstance().writeLog("SFML: %s", line.c_str());
+      std::fflush(nullptr);
+    }
     line.clear();
   }
 

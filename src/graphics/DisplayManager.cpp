@@ -106,7 +106,8 @@ int DisplayManager::openWindow() {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
-  if (!x11::displayReachable(display)) {
+  x11::Connection connection(display);  // Held until the window is open.
+  if (!connection.isOpen()) {
     log.writeLog("DisplayManager::startUp(): Error! Cannot open display '%s'.", display);
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
@@ -127,7 +128,7 @@ int DisplayManager::openWindow() {
   fitDesktop((int)desktop.width, (int)desktop.height);
 
   full_screen = false;
-  if (createWindow(false) != 0) {
+  if (createWindow(false, desktop) != 0) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }
@@ -157,9 +158,8 @@ void DisplayManager::fitDesktop(int desktop_width, int desktop_height) {
 // Opens the window, or opens it again in the other mode: the configured size,
 // centred on the desktop, or the whole desktop. Everything set on the old
 // window is set on the new one.
-int DisplayManager::createWindow(bool want_full_screen) {
+int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &desktop) {
   Config &config = Config::getInstance();
-  sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
   sf::VideoMode mode = want_full_screen ? desktop
                                         : sf::VideoMode((unsigned int)window_horizontal_pixels,
                                                         (unsigned int)window_vertical_pixels, 32);
@@ -193,7 +193,7 @@ int DisplayManager::toggleFullScreen() {
   if (notStarted() || !getWindow())
     return -1;
   bool want_full_screen = !full_screen;
-  if (createWindow(want_full_screen) != 0) {
+  if (createWindow(want_full_screen, sf::VideoMode::getDesktopMode()) != 0) {
     LogManager::getInstance().writeLog(
         "DisplayManager::toggleFullScreen(): Error! Unable to open the window again.");
     return -1;

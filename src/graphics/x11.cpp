@@ -52,16 +52,20 @@ sf::Uint8 channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-bool displayReachable(const char *display_name) {
+Connection::Connection(const char *display_name) : p_display(nullptr), unknown(false) {
   const Xlib &x = xlib();
   if (!x.open_display || !x.close_display)
-    return true;  // Nothing to ask with: the window library will find out.
-  Display *p_display = x.open_display(display_name);
-  if (!p_display)
-    return false;
-  x.close_display(p_display);
-  return true;
+    unknown = true;
+  else
+    p_display = x.open_display(display_name);
 }
+
+Connection::~Connection() {
+  if (p_display)
+    xlib().close_display(static_cast<Display *>(p_display));
+}
+
+bool Connection::isOpen() const { return unknown || p_display; }
 
 bool captureWindow(unsigned long window, unsigned int width, unsigned int height,
                    sf::Image &image) {

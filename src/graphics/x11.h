@@ -9,9 +9,25 @@
 namespace ov {
 namespace x11 {
 
-// Whether an X server answers at this display name. The window library ends
-// the process when it cannot reach one, so the engine asks first.
-bool displayReachable(const char *display_name);
+// A connection of the engine's own to an X server, to learn whether one
+// answers at a display name: the window library ends the process when it
+// cannot reach one, so the engine asks first. Keep it open until the window
+// library has connected too: a server resets when its last client leaves,
+// and refuses connections while it does.
+class Connection {
+ public:
+  explicit Connection(const char *display_name);
+  ~Connection();
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
+
+  // Also true when Xlib could not be asked (the window library will find out).
+  bool isOpen() const;
+
+ private:
+  void *p_display;
+  bool unknown;
+};
 
 // What the X server shows in the window: width x height pixels from its
 // top-left corner. False when they cannot be read.

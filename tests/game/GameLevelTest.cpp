@@ -137,15 +137,22 @@ TEST_F(GameLevel, PlacesPiecesInTheOrderOfTheirRuns) {
   EXPECT_EQ(nth("victory", 0)->getPosition(), ov::Vector(112.5f, 2395));
 }
 
-TEST_F(GameLevel, ShowsTheChargeAtTheTopLeftInGreen) {
+TEST_F(GameLevel, ShowsTheChargeAtTheTopLeftInGreenWhollyInsideTheWindow) {
   auto *p_display = dynamic_cast<ov::ViewObject *>(nth("ViewObject", 0));
   ASSERT_NE(p_display, nullptr);
   EXPECT_EQ(p_display->getViewString(), "Anti-Gravity Charge: ");
   EXPECT_EQ(p_display->getValue(), 300);
   EXPECT_EQ(p_display->getColor(), ov::GREEN);
-  EXPECT_EQ(p_display->getLocation(), ov::TOP_LEFT);
-  // A sixth of the 80-cell view across, one row down inside its border.
-  EXPECT_EQ(p_display->getPosition(), ov::Vector(80.0f / 6, 1));
+  EXPECT_TRUE(p_display->getBorder());
+  // Its widest text, " Anti-Gravity Charge:  300 ", is centred on x with a
+  // bar either side: the left bar lands on the first column, not left of it
+  // (the usual top-left spot, a sixth of the way across, puts it at -2/3).
+  int text = (int)(" " + CHARGE_TAG + " 300 ").size();
+  ov::Vector at = p_display->getPosition();
+  float left_bar = at.getX() - (float)(text / 2) - 1;
+  EXPECT_EQ(left_bar, 0);
+  EXPECT_LE(left_bar + (float)text + 1, 79);
+  EXPECT_EQ(at.getY(), 1);  // One row down: the dashes above are on row 0.
 }
 
 TEST_F(GameLevel, ThePlayerStartsTopLeftWithTheViewFollowingIt) {

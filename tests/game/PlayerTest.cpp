@@ -439,26 +439,4 @@ TEST_F(PlayerPhysics, ButtonZeroJumpsOffAWallAndButtonsOneAndTwoFlipGravity) {
   EXPECT_EQ(p_player->getGravity(), 1.0);
 }
 
-TEST(ChargeDisplay, ItsFrameLiesWhollyInsideTheWindow) {
-  ovtest::LogCapture log(false);
-  ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
-  ASSERT_EQ(loadResources(), 0);
-  populateWorld();
-  ov::ViewObject *p_charge = nullptr;
-  ov::ObjectList all = ov::WorldManager::getInstance().getAllObjects();
-  for (ov::ObjectListIterator li(&all); !li.isDone(); li.next())
-    if (auto *p_view = dynamic_cast<ov::ViewObject *>(li.currentObject()))
-      p_charge = p_view;
-  ASSERT_NE(p_charge, nullptr);
-  // The widest it gets is " Anti-Gravity Charge:  300 ", centred on x, with a
-  // bar either side.
-  int text = (int)(" " + CHARGE_TAG + " 300 ").size();
-  float x = p_charge->getPosition().getX();
-  float left_bar = x - (float)(text / 2) - 1;
-  EXPECT_GE(left_bar, 0);
-  EXPECT_LE(left_bar + (float)text + 1, 79);
-  EXPECT_GE(p_charge->getPosition().getY() - 1, 0);  // The dash row above.
-  ov::GameManager::getInstance().shutDown();
-}
-
 }  // namespace

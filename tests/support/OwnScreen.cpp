@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -50,24 +51,28 @@ pid_t startXvfb(int width, int height, std::string &display_name) {
 }  // namespace
 
 OwnScreen::OwnScreen(int width, int height) : pid(-1), had_display(false) {
-  // A number left behind by a server that died without cleaning up can be
-  // handed out again while its socket still leads elsewhere: only a server
-  // that answers with the screen asked for will do.
+  // A display number free here may still be taken elsewhere: X clients try
+  // the abstract socket first, which a server in another mount namespace can
+  // hold. Only a server that answers with the screen asked for will do; the
+  // ones that do not are kept until the end, so that Xvfb moves on to other
+  // numbers instead of handing out the same one again.
   std::string expected = std::to_string(width) + " " + std::to_string(height) + "\n";
-  for (int attempt = 0; attempt < 5 && name.empty(); attempt++) {
+  std::vector<pid_t> rejected;
+  for (int attempt = 0; attempt < 20 && name.empty(); attempt++) {
     std::string candidate;
-    pid = startXvfb(width, height, candidate);
+    pid_t server = startXvfb(width, height, candidate);
     if (!candidate.empty() &&
         commandOutput("DISPLAY=" + candidate + " xdotool getdisplaygeometry 2>/dev/null") ==
             expected) {
+      pid = server;
       name = candidate;
-      break;
+    } else if (server > 0) {
+      rejected.push_back(server);
     }
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
+  }
+  for (pid_t server : rejected) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
   }
   if (name.empty())
     return;

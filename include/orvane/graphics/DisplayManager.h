@@ -97,7 +97,7 @@ class DisplayManager : public Manager {
   bool isHeadless() const;
   bool notStarted() const;
   int openWindow();
-  int createWindow(bool want_full_screen);
+  int createWindow(bool want_full_screen, const sf::VideoMode &desktop);
   void fitDesktop(int desktop_width, int desktop_height);
   int createTextAndRectangle();
   void releaseAll();
