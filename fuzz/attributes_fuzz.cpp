@@ -22,7 +22,9 @@ const char SAUCER[] =
     "<BODY>\n_/O\\_\n#-o-#\nend\n_/o\\_\n#-O-#\nend\n</BODY>\n<FOOTER>\nversion 1\n</FOOTER>\n";
 
 void setUp() {
-  ovfuzz::startQuietLog(30);
+  // 20: every message of the readers; the text lookup's own tracing (25 and
+  // up, a line per item per key) would cost more than all the rest.
+  ovfuzz::startQuietLog(20);
   ov::Config::getInstance().loadConfig("headless:true,");
   std::string sprite = ovfuzz::scratchFile("saucer.txt");
   ovfuzz::writeFile(sprite, (const uint8_t *)SAUCER, sizeof(SAUCER) - 1);

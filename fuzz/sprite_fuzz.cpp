@@ -1,11 +1,13 @@
 // Sprite files: any bytes as a file handed to ResourceManager::loadSprite. A
-// sprite that loads is drawn frame by frame (headless) and unloaded again.
+// sprite that loads must hold frames of the header's size; it is drawn frame by
+// frame (headless) and unloaded again.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include <orvane/core/Config.h>
+#include <orvane/graphics/Frame.h>
 #include <orvane/graphics/Sprite.h>
 #include <orvane/resources/ResourceManager.h>
 #include "fuzz_support.h"
@@ -24,8 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ov::Sprite *p_sprite = resources.getSprite("fuzz");
     if (!p_sprite)
       __builtin_trap();  // Loaded but not found: the table is wrong.
-    for (int i = 0; i < p_sprite->getFrameCount(); i++)
+    if (p_sprite->getFrameCount() < 1)
+      __builtin_trap();  // A sprite that loads has a picture.
+    for (int i = 0; i < p_sprite->getFrameCount(); i++) {
+      ov::Frame frame = p_sprite->getFrame(i);
+      // Every frame is exactly the size the header gave.
+      if (frame.getWidth() != p_sprite->getWidth() || frame.getHeight() != p_sprite->getHeight() ||
+          frame.getString().size() != (size_t)frame.getWidth() * (size_t)frame.getHeight())
+        __builtin_trap();
       p_sprite->draw(i, ov::Vector(1, 1), p_sprite->getTransparency());
+    }
     if (resources.unloadSprite("fuzz") != 0)
       __builtin_trap();
   }
