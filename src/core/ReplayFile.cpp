@@ -266,7 +266,7 @@ class Parser {
     } else if (kind == "j") {
       in.kind = REPLAY_JOYSTICK;
       ok = words.size() == 5 && parseInt(words[1], 0, 255, &in.device) &&
-           parseInt(words[2], 0, 255, &in.action) && parseInt(words[3], 0, 255, &in.code) &&
+           parseInt(words[2], 0, 255, &in.action) && parseInt(words[3], -1, 255, &in.code) &&
            parseFloat(words[4], &in.x);
     } else {
       return fail("unknown record '" + kind + "'");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <orvane/orvane.h>
@@ -18,6 +19,19 @@
 namespace {
 
 const std::string RUN = std::string(ORVANE_TEST_DATA_DIR) + "/gravity_flip_tour.rec";
+
+// The number of steps the recording holds, from its "end N" line.
+int recordedSteps() {
+  std::ifstream in(RUN);
+  std::string line;
+  int steps = -1;
+  while (std::getline(in, line))
+    if (line.rfind("end ", 0) == 0)
+      steps = std::atoi(line.c_str() + 4);
+  return steps;
+}
+
+std::string matched() { return "replay: matched " + std::to_string(recordedSteps()) + " steps"; }
 
 class ReplayTour : public testing::Test {
  protected:
@@ -43,7 +57,8 @@ class ReplayTour : public testing::Test {
     ASSERT_NE(p_player, nullptr);
     EXPECT_LT(p_player->getPosition().getX(), 100);
     EXPECT_EQ(p_player->getGravity(), 1.0);
-    EXPECT_EQ(ov::GameManager::getInstance().getStepCount(), 164);
+    EXPECT_GT(recordedSteps(), 100);
+    EXPECT_EQ(ov::GameManager::getInstance().getStepCount(), recordedSteps());
   }
 
   ovtest::LogCapture log{false};
@@ -53,8 +68,8 @@ class ReplayTour : public testing::Test {
 
 TEST_F(ReplayTour, MatchesHeadless) {
   ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
-  EXPECT_EQ(play(), "replay: matched 164 steps\n");
-  EXPECT_TRUE(log.contains("replay: matched 164 steps"));
+  EXPECT_EQ(play(), matched() + "\n");
+  EXPECT_TRUE(log.contains(matched()));
   expectTheRunsEnd();
 }
 
@@ -65,6 +80,6 @@ TEST_F(ReplayTour, MatchesInAWindow) {
   ovtest::setConfig("headless:false,");
   ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
   ASSERT_NE(ov::DisplayManager::getInstance().getWindow(), nullptr);
-  EXPECT_EQ(play(), "replay: matched 164 steps\n");
+  EXPECT_EQ(play(), matched() + "\n");
   expectTheRunsEnd();
 }
