@@ -75,7 +75,8 @@ Player::Player()
       normal_gravity(1.0),
       victory_reached(false),
       stick_x(0),
-      pad_x(0) {
+      pad_x(0),
+      walked_by_key(false) {
   setSprite("spr_player");
   setPosition(ov::Vector(spawn_x, spawn_y));
   registerInterest(ov::STEP_EVENT);
@@ -115,8 +116,10 @@ void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
       break;
     case ov::Keyboard::A:
     case ov::Keyboard::D:
-      if (action == ov::KEY_DOWN)
+      if (action == ov::KEY_DOWN) {
         moveHorizontally(key);
+        walked_by_key = true;
+      }
       break;
     case ov::Keyboard::W:
       if (action == ov::KEY_PRESSED && on_ground)
@@ -187,9 +190,12 @@ void Player::moveHorizontally(ov::Keyboard::Key key) {
 void Player::handleStep() {
   ov::WorldManager &world = ov::WorldManager::getInstance();
   // The stick's walk, before this step's timing, as held keys walk in the
-  // input phase just before the step.
-  if (int walk = gamepadDirection())
+  // input phase just before the step. A key that walked this step wins: key
+  // and stick together must not walk twice as fast.
+  int walk = gamepadDirection();
+  if (walk != 0 && !walked_by_key)
     moveHorizontally(walk < 0 ? ov::Keyboard::A : ov::Keyboard::D);
+  walked_by_key = false;
   time_step = step_clock.delta() / 1000000.0;
   on_ground = false;
   bool hit_spike = false;

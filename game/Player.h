@@ -66,6 +66,7 @@ class Player : public ov::Object {
   bool victory_reached;
   float stick_x;  // Last positions of the left stick and the d-pad, -100 ... 100.
   float pad_x;
+  bool walked_by_key;  // A held A or D walked since the last step.
 };
 
 #endif

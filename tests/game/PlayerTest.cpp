@@ -421,6 +421,16 @@ TEST_F(PlayerPhysics, TheLeftStickOrTheDPadWalksEveryStepWhileHeld) {
   EXPECT_FLOAT_EQ(p_player->getPosition().getX(), 8.5f);
 }
 
+TEST_F(PlayerPhysics, AKeyAndTheStickTogetherWalkAsFastAsOne) {
+  step(50);
+  pad(padAxis(sf::Joystick::X, 100));
+  key(ov::Keyboard::D, ov::KEY_DOWN);
+  step(50);
+  EXPECT_FLOAT_EQ(p_player->getPosition().getX(), 11.5f);  // One walk of 1.5 cells.
+  step(50);  // The key is no longer held: the stick walks on.
+  EXPECT_FLOAT_EQ(p_player->getPosition().getX(), 13.0f);
+}
+
 TEST_F(PlayerPhysics, ButtonZeroJumpsOffAWallAndButtonsOneAndTwoFlipGravity) {
   wallAt(10, 22);
   step();  // In the air: no jump.
