@@ -1,6 +1,7 @@
 #include <orvane/core/LogManager.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <streambuf>
@@ -13,6 +14,10 @@
 namespace ov {
 
 namespace {
+
+// Set once the log manager is gone (at exit): lines still coming then go to
+// the standard error stream.
+bool log_gone = false;
 
 // Carries the window and audio libraries' messages (sf::err()) into the log,
 // one log line per line of theirs, instead of onto the terminal.
@@ -34,7 +39,10 @@ class LogStreamBuf : public std::streambuf {
   // Each line reaches the file at once: the library may abort right after.
   void flushLine() {
     if (!line.empty()) {
-      LogManager::getInstance().writeLog("SFML: %s", line.c_str());
+      if (log_gone)
+        std::fprintf(stderr, "SFML: %s\n", line.c_str());
+      else
+        LogManager::getInstance().writeLog("SFML: %s", line.c_str());
       std::fflush(nullptr);
     }
     line.clear();
@@ -43,12 +51,19 @@ class LogStreamBuf : public std::streambuf {
   std::string line;
 };
 
-LogStreamBuf sfml_messages;
+// Never destroyed: sf::err() is a static of the library's own, and the order
+// in which statics die at exit is not ours to choose, so the buffer it may
+// still point to must outlive them all.
+LogStreamBuf *sfmlMessages() {
+  static LogStreamBuf *p_buffer = new LogStreamBuf;
+  return p_buffer;
+}
+
 std::streambuf *p_sfml_default = nullptr;  // sf::err()'s own buffer while ours is in.
 
 void captureSfmlMessages() {
   if (!p_sfml_default)
-    p_sfml_default = sf::err().rdbuf(&sfml_messages);
+    p_sfml_default = sf::err().rdbuf(sfmlMessages());
 }
 
 void releaseSfmlMessages() {
@@ -64,8 +79,10 @@ LogManager::LogManager()
   setType("LogManager");
 }
 
+// sf::err() may already be gone at exit: it is not touched here (see
+// sfmlMessages()).
 LogManager::~LogManager() {
-  releaseSfmlMessages();
+  log_gone = true;
   closeFiles();
 }
 

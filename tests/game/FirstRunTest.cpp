@@ -30,6 +30,12 @@ TEST(FirstRun, OnA1366x768ScreenWithoutSoundTheWindowFitsAndStderrStaysQuiet) {
       setenv("ORVANE_LOG", log_file.c_str(), 1);
       unsetenv("ORVANE_CONFIG");
       unsetenv("ALSOFT_DRIVERS");  // Whatever sound the machine has, likely none.
+#if defined(__SANITIZE_ADDRESS__)
+      // The GL driver's memory, still held when it is unloaded at exit, would
+      // be reported as leaked onto stderr; the game's leaks are checked by the
+      // end-to-end tests, this one counts the lines a user sees.
+      setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+#endif
       execl("./gravity-flip", "gravity-flip", static_cast<char *>(nullptr));
     }
     _exit(127);
@@ -43,9 +49,15 @@ TEST(FirstRun, OnA1366x768ScreenWithoutSoundTheWindowFitsAndStderrStaysQuiet) {
         ovtest::commandOutput("xdotool search --onlyvisible --name '^Gravity-Flip$' 2>/dev/null");
     window = window.substr(0, window.find('\n'));
   }
+  // The window is mapped first and then moved into place: a slow build can be
+  // seen in between, so give the move a moment.
   ovtest::WindowGeometry geometry;
-  if (!window.empty())
+  for (int i = 0; i < 100 && !window.empty(); i++) {
     geometry = ovtest::windowGeometry(window);
+    if (geometry.x == (1366 - 737) / 2 && geometry.y == 0)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   bool closed =
       !window.empty() && std::system((BIN_DIR + "/request_window_close " + window).c_str()) == 0;
   int status = -1;
