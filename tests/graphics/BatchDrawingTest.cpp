@@ -280,6 +280,7 @@ struct Window {
   const char *font_scale;
   // A glyph placed by the batch on the CPU can sample its page a rounding
   // apart from the window's transform: an edge pixel may shade one level off.
+  // The game's own window (12 x 20 pixel cells) gives the very same pixels.
   int tolerance;
 };
 
@@ -371,8 +372,8 @@ TEST_P(BatchDrawing, GivesThePixelsOfDrawingCellByCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, BatchDrawing,
-                         ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 1},
-                                           Window{"GameWindowFontScaleHalf", GAME_WINDOW, "0.5", 1},
+                         ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 0},
+                                           Window{"GameWindowFontScaleHalf", GAME_WINDOW, "0.5", 0},
                                            Window{"WholeCellsFontScale2", WHOLE_CELLS, "2", 1},
                                            Window{"WholeCellsFontScale1", WHOLE_CELLS, "1", 1},
                                            Window{"DefaultWindowFontScale2", DEFAULT_WINDOW, "2",
