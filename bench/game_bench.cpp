@@ -19,33 +19,14 @@
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/orvane.h>
+#include "bench_support.h"
 #include "game.h"
 #include "platform/platform.h"
 
 namespace {
 
-// A clock that moves one frame per step, so the player's physics sees the
-// frame time it sees in the game however fast the benchmark runs.
-class SteppedTime : public ov::platform::TimeSource {
- public:
-  std::int64_t nowMicroseconds() override { return now_us; }
-  void sleepMilliseconds(int ms) override { now_us += static_cast<std::int64_t>(ms) * 1000; }
-  void advance(int ms) { now_us += static_cast<std::int64_t>(ms) * 1000; }
-
- private:
-  std::int64_t now_us = 1000000000;
-};
-
-void moveToProgramDirectory() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0)
-    return;
-  std::string dir(path, static_cast<size_t>(n));
-  dir = dir.substr(0, dir.rfind('/'));
-  if (chdir(dir.c_str()) != 0)
-    std::perror("chdir");
-}
+using benchsupport::moveToProgramDirectory;
+using benchsupport::SteppedTime;
 
 // Starts the engine (headless unless a window is wanted), loads the sprites
 // and sizes the world as the game does. False when start-up fails.
