@@ -83,6 +83,7 @@ void BM_WorldStepPlayerFalling(benchmark::State &state) {
   }
   populateWorld();
   ov::WorldManager &world = ov::WorldManager::getInstance();
+  world.setUseIndex(state.range(0) != 0);  // 0: every query walks the whole level.
   ov::GameManager &game = ov::GameManager::getInstance();
   ov::Object *p_player = world.getViewFollowing();
   const ov::Vector shaft_top(13.5f, 100);
@@ -99,7 +100,11 @@ void BM_WorldStepPlayerFalling(benchmark::State &state) {
   stopGame();
   ov::platform::setTimeSource(nullptr);
 }
-BENCHMARK(BM_WorldStepPlayerFalling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldStepPlayerFalling)
+    ->ArgName("index")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // One game-loop iteration's work without its sleep: input, the step event,
 // the world's update, drawing the opening view, and showing the frame.

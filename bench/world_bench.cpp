@@ -2,9 +2,9 @@
 // world (3,547 objects), answered through the world's index and by walking the
 // world, in the same run:
 //   BM_WorldUpdateMovers/N/index   one world update with N HARD movers roaming
-//                                  the level and bouncing off what they hit;
-//   BM_PlayerFalling/index         the player's step and the world update while
-//                                  it falls down the level's long shaft.
+//                                  the level and bouncing off what they hit.
+// (The player falling down the shaft, both ways, is bench_game_bench's
+// BM_WorldStepPlayerFalling/index.)
 // index = 1 uses the index, 0 walks the world. Counters: per_mover = time of a
 // step divided by the movers; collisions = collision events seen per step.
 //
@@ -93,36 +93,6 @@ BENCHMARK(BM_WorldUpdateMovers)
     ->ArgNames({"movers", "index"})
     ->ArgsProduct({{10, 100, 1000, 3000}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
-
-// The player falls down the long shaft at its top speed; each iteration is its
-// step and the world's update of every object.
-void BM_PlayerFalling(benchmark::State &state) {
-  SteppedTime time;
-  ov::platform::setTimeSource(&time);
-  if (!startLevel()) {
-    ov::platform::setTimeSource(nullptr);
-    state.SkipWithError("the engine did not start");
-    return;
-  }
-  ov::WorldManager &world = ov::WorldManager::getInstance();
-  world.setUseIndex(state.range(0) != 0);
-  ov::GameManager &game = ov::GameManager::getInstance();
-  ov::Object *p_player = world.getViewFollowing();
-  const ov::Vector shaft_top(13.5f, 100);
-  p_player->setPosition(shaft_top);
-  int step_count = 0;
-  for (auto _ : state) {
-    time.advance(33);
-    ov::EventStep step(step_count++);
-    game.onEvent(&step);
-    world.update();
-    if (p_player->getPosition().getY() > 1300)  // Above the spiked part of the shaft.
-      p_player->setPosition(shaft_top);
-  }
-  game.shutDown();
-  ov::platform::setTimeSource(nullptr);
-}
-BENCHMARK(BM_PlayerFalling)->ArgName("index")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
