@@ -115,8 +115,6 @@ void deliverInput(const ReplayInput &in, const Manager &input_manager) {
       break;
     }
     case REPLAY_JOYSTICK: {
-      // Joystick events reach the objects through the world, as the input
-      // manager sends them.
       EventJoystick joystick;
       joystick.setJoystickId(in.device);
       joystick.setJoystickAction((EventJoystickAction)in.action);
@@ -125,7 +123,7 @@ void deliverInput(const ReplayInput &in, const Manager &input_manager) {
       else
         joystick.setButton(in.code);
       joystick.setPosition(in.x);
-      WorldManager::getInstance().onEvent(&joystick);
+      input_manager.onEvent(&joystick);
       break;
     }
   }

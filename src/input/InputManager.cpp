@@ -10,7 +10,6 @@
 #include <orvane/core/utility.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/graphics/DisplayManager.h>
-#include <orvane/world/WorldManager.h>
 #include "core/Replay.h"
 
 namespace ov {
@@ -114,11 +113,6 @@ void deliver(const InputManager &manager, const Event *p_event) {
   manager.onEvent(p_event);
 }
 
-void deliverJoystick(EventJoystick &joystick) {
-  Replay::getInstance().noteInput(&joystick);
-  WorldManager::getInstance().onEvent(&joystick);
-}
-
 }  // namespace
 
 InputManager::InputManager() : system_key_enabled{true, true, true} { setType("InputManager"); }
@@ -174,7 +168,7 @@ void InputManager::shutDown() {
 }
 
 bool InputManager::isValid(std::string event_type) const {
-  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == JOYSTICK_EVENT;
 }
 
 EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event) const {
@@ -306,7 +300,7 @@ void InputManager::handleJoystickButton(const sf::Event::JoystickButtonEvent &bu
   joystick.setJoystickId((int)button_event.joystickId);
   joystick.setJoystickAction(action);
   joystick.setButton((int)button_event.button);
-  deliverJoystick(joystick);
+  deliver(*this, &joystick);
 }
 
 void InputManager::handleJoystickMoved(const sf::Event::JoystickMoveEvent &move_event) {
@@ -315,7 +309,7 @@ void InputManager::handleJoystickMoved(const sf::Event::JoystickMoveEvent &move_
   joystick.setJoystickAction(JOYSTICK_AXIS_MOVED);
   joystick.setAxis((Joystick::Axis)move_event.axis);  // Same numbering.
   joystick.setPosition(move_event.position);
-  deliverJoystick(joystick);
+  deliver(*this, &joystick);
 }
 
 void InputManager::handleJoystickConnection(const sf::Event::JoystickConnectEvent &connect_event,
@@ -326,7 +320,7 @@ void InputManager::handleJoystickConnection(const sf::Event::JoystickConnectEven
   EventJoystick joystick;
   joystick.setJoystickId((int)connect_event.joystickId);
   joystick.setJoystickAction(action);
-  deliverJoystick(joystick);
+  deliver(*this, &joystick);
 }
 
 void InputManager::setSystemKeyEnabled(SystemKey key, bool enabled) {

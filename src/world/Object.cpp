@@ -9,6 +9,7 @@
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventPath.h>
@@ -39,7 +40,7 @@ int takeId() {
 Manager &managerFor(const std::string &event_type) {
   if (event_type == STEP_EVENT)
     return GameManager::getInstance();
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT)
+  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == JOYSTICK_EVENT)
     return InputManager::getInstance();
   if (isNetworkEvent(event_type))
     return NetworkManager::getInstance();
