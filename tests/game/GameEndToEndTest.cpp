@@ -30,18 +30,6 @@ const double CELL_HEIGHT = 1000.0 / 50;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Runs a shell command and returns what it printed.
-std::string output(const std::string &command) {
-  std::string text;
-  if (FILE *p_pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p_pipe))
-      text += buffer;
-    pclose(p_pipe);
-  }
-  return text;
-}
-
 bool succeeds(const std::string &command) { return std::system(command.c_str()) == 0; }
 
 // bin/gravity-flip, started from the bin directory like scripts/run does,
@@ -105,7 +93,7 @@ std::string findWindow(GameProcess &game, int timeout_ms) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (Clock::now() < deadline && game.running()) {
     std::istringstream ids(
-        output("xdotool search --onlyvisible --name '^Gravity-Flip$' 2>/dev/null"));
+        ovtest::commandOutput("xdotool search --onlyvisible --name '^Gravity-Flip$' 2>/dev/null"));
     std::string id;
     if (ids >> id)
       return id;

@@ -95,17 +95,6 @@ bool OwnScreen::ok() const { return !name.empty(); }
 
 std::string OwnScreen::display() const { return name; }
 
-std::string commandOutput(const std::string &command) {
-  std::string text;
-  if (FILE *p_pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p_pipe))
-      text += buffer;
-    pclose(p_pipe);
-  }
-  return text;
-}
-
 WindowGeometry windowGeometry(const std::string &window) {
   WindowGeometry geometry;
   std::istringstream lines(commandOutput("xdotool getwindowgeometry --shell " + window));

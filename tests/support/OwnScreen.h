@@ -31,9 +31,6 @@ class OwnScreen {
   bool had_display;
 };
 
-// Runs a shell command; what it printed on its standard output.
-std::string commandOutput(const std::string &command);
-
 // An X window's place and size as xdotool reports them; all -1 when unknown.
 struct WindowGeometry {
   int x = -1, y = -1, width = -1, height = -1;

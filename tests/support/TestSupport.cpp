@@ -46,6 +46,17 @@ std::string stripPrefixes(const std::string &line) {
 
 }  // namespace
 
+std::string commandOutput(const std::string &command) {
+  std::string text;
+  if (FILE *p_pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p_pipe))
+      text += buffer;
+    pclose(p_pipe);
+  }
+  return text;
+}
+
 std::string writeTempFile(const std::string &text, const std::string &suffix) {
   std::string pattern = "/tmp/orvane-test-XXXXXX" + suffix;
   std::vector<char> name(pattern.begin(), pattern.end());

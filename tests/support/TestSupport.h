@@ -43,6 +43,9 @@ class LogCapture {
 void setConfig(const std::string &items);
 
 // Writes text to a fresh temporary file and returns its name.
+// Runs a shell command; what it printed on its standard output.
+std::string commandOutput(const std::string &command);
+
 std::string writeTempFile(const std::string &text, const std::string &suffix = ".txt");
 
 // A clock that moves only when told to, or when the engine sleeps. Installed
