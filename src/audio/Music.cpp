@@ -1,7 +1,5 @@
 #include <orvane/audio/Music.h>
 
-#include <SFML/Audio/InputSoundFile.hpp>
-
 #include <orvane/core/LogManager.h>
 #include "audio/audio_device.h"
 
@@ -10,10 +8,8 @@ namespace ov {
 Music::Music() : label("[Undefined]") {}
 
 int Music::loadMusic(std::string filename) {
-  if (!audioDeviceAvailable()) {
-    sf::InputSoundFile file;
-    return file.openFromFile(filename) ? 0 : -1;
-  }
+  if (!audioDeviceAvailable())
+    return audioFileReadable(filename) ? 0 : -1;
   auto p_new_music = std::make_unique<sf::Music>();
   if (!p_new_music->openFromFile(filename))
     return -1;

@@ -1,7 +1,5 @@
 #include <orvane/audio/Sound.h>
 
-#include <SFML/Audio/InputSoundFile.hpp>
-
 #include <orvane/core/LogManager.h>
 #include "audio/audio_device.h"
 
@@ -35,10 +33,8 @@ Sound &Sound::operator=(const Sound &other) {
 }
 
 int Sound::loadSound(std::string filename) {
-  if (!audioDeviceAvailable()) {
-    sf::InputSoundFile file;
-    return file.openFromFile(filename) ? 0 : -1;
-  }
+  if (!audioDeviceAvailable())
+    return audioFileReadable(filename) ? 0 : -1;
   // Read into a fresh buffer, so that a failed load leaves the entry as it was.
   auto p_new_buffer = std::make_unique<sf::SoundBuffer>();
   if (!p_new_buffer->loadFromFile(filename))

@@ -1,5 +1,7 @@
 #include "audio/audio_device.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,6 +73,11 @@ bool audioDeviceAvailable() {
     return found;
   }();
   return available;
+}
+
+bool audioFileReadable(const std::string &filename) {
+  sf::InputSoundFile file;
+  return file.openFromFile(filename);
 }
 
 }  // namespace ov
