@@ -505,7 +505,7 @@ void DisplayManager::setFrameWorkTime(long long microseconds) { frame_work_time 
 // The frame's work time, draw calls and the objects in the world, right-aligned
 // in the view's top row.
 void DisplayManager::drawFrameStats() {
-  int objects = WorldManager::getInstance().getAllObjects(true).getCount();
+  int objects = WorldManager::getInstance().getObjectCount();
   char text[128];
   std::snprintf(text, sizeof text, "%.1f ms  draws %d  objects %d",
                 (double)frame_work_time / 1000.0, frame_draw_calls, objects);

@@ -112,6 +112,8 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
 
 const ObjectList &SceneGraph::activeList() const { return objects; }
 
+const ObjectList &SceneGraph::inactiveList() const { return inactive_objects; }
+
 void SceneGraph::setUseIndex(bool new_use_index) { use_index = new_use_index; }
 
 bool SceneGraph::getUseIndex() const { return use_index; }

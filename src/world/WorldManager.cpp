@@ -85,6 +85,10 @@ int WorldManager::removeObject(Object *p_o) {
   return scene_graph.removeObject(p_o);
 }
 
+int WorldManager::getObjectCount() const {
+  return scene_graph.activeList().getCount() + scene_graph.inactiveList().getCount();
+}
+
 ObjectList WorldManager::getAllObjects(bool include_inactive) const {
   ObjectList all = scene_graph.activeObjects();
   if (include_inactive)

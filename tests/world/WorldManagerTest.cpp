@@ -329,11 +329,14 @@ TEST_F(WorldManagerTest, ShutDownDestroysEveryObject) {
   for (Recorder *p_r : {p_inactive, p_marked, p_plain})
     p_r->p_destroyed = &destroyed;
   p_inactive->setActive(false);
+  EXPECT_EQ(wm.getObjectCount(), 3);  // The inactive one counts too.
+  EXPECT_EQ(wm.getAllObjects(false).getCount(), 2);
   wm.markForDelete(p_marked);
   wm.shutDown();
   EXPECT_EQ(destroyed, 3);
   EXPECT_FALSE(wm.isStarted());
   EXPECT_EQ(wm.getAllObjects(true).getCount(), 0);
+  EXPECT_EQ(wm.getObjectCount(), 0);
   EXPECT_TRUE(world.log.contains("WorldManager::shutDown(): Successfully stopped."));
 
   // Started again, the world is empty and works; marked objects are long gone.

@@ -42,6 +42,7 @@ class SceneGraph {
   Object *firstHardCollision(const Object *p_o, Vector where) const;
   ObjectList objectsInBox(Box box) const;  // Active objects, in the active list's order.
   const ObjectList &activeList() const;    // The active objects without a copy.
+  const ObjectList &inactiveList() const;  // The inactive objects without a copy.
 
   // Off, every question walks the lists (the index is still kept up to date).
   void setUseIndex(bool new_use_index);

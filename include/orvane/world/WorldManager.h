@@ -29,6 +29,8 @@ class WorldManager : public Manager {
   int removeObject(Object *p_o);
 
   ObjectList getAllObjects(bool include_inactive = false) const;
+  // How many objects the world holds, inactive ones too, without a list.
+  int getObjectCount() const;
   Object *objectWithId(int id) const;
   ObjectList objectsOfType(std::string type);
   ObjectList getCollisions(const Object *p_o, Vector where) const;
