@@ -301,4 +301,36 @@ TEST_F(GameEndToEnd, KeysWalkThePlayerAndSpaceFlipsItOntoTheCeiling) {
   closeAndExpectCleanExit(game, window);
 }
 
+// With no X server to reach there is no window: start-up fails, and the
+// program fails too, with one line on the terminal that says where the
+// reason is.
+TEST(GameStartUp, WithAnUnreachableDisplayItExitsWithStatusOneAndOneStderrLine) {
+  std::string log_file = ovtest::writeTempFile("", ".log");
+  std::string stderr_file = ovtest::writeTempFile("", ".txt");
+  const char *p_display = std::getenv("DISPLAY");
+  std::string display = p_display ? p_display : "";
+  setenv("DISPLAY", ":65000", 1);  // Port 6000 + 65000 cannot exist, nor its socket.
+  int status = -1;
+  bool exited;
+  {
+    GameProcess game(log_file, stderr_file);
+    exited = game.waitForExit(30000, status);
+  }
+  if (p_display)
+    setenv("DISPLAY", display.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+
+  ASSERT_TRUE(exited);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::vector<std::string> err = fileLines(stderr_file);
+  ASSERT_EQ(err.size(), 1u) << ovtest::commandOutput("cat " + stderr_file);
+  EXPECT_EQ(err[0], "gravity-flip: could not start; see " + log_file);
+  std::string log = ovtest::commandOutput("cat " + log_file);
+  EXPECT_NE(log.find("Error starting game manager!"), std::string::npos) << log;
+  std::remove(log_file.c_str());
+  std::remove(stderr_file.c_str());
+}
+
 }  // namespace
