@@ -172,8 +172,12 @@ TEST_F(GameLevel, ThePlayerStartsTopLeftWithTheViewFollowingIt) {
 }
 
 // Walls 4.5 cells apart in a row and 2 apart in a column must touch, and
-// every spike must reach at least a cell past the face of the wall it lines,
-// so that a player stopped against that wall in whole cells touches it.
+// every spike must reach past the face of the wall it lines, so that a player
+// stopped against that wall touches it. A player stops short of a side face
+// by up to a cell (it approaches in whole cells, and walking never tests
+// spikes), so spikes on side faces reach a whole cell out; on a floor or a
+// ceiling the player creeps on until its step's vertical test meets the face,
+// so any reach past it is met.
 TEST_F(GameLevel, SpritesFitTheLevelGrid) {
   ov::WorldManager &world = ov::WorldManager::getInstance();
   ov::Box wall_box = nth("wall", 0)->getBox();
@@ -192,10 +196,9 @@ TEST_F(GameLevel, SpritesFitTheLevelGrid) {
         continue;
       ov::Box w = ov::getWorldBox(wi.currentObject());
       if (sprite == "spr_spike1")  // Up from a floor.
-        lined = s.getCorner().getY() <= w.getCorner().getY() - 1;
+        lined = s.getCorner().getY() < w.getCorner().getY();
       else if (sprite == "spr_spike2")  // Down from a ceiling.
-        lined =
-            s.getCorner().getY() + s.getVertical() >= w.getCorner().getY() + w.getVertical() + 1;
+        lined = s.getCorner().getY() + s.getVertical() > w.getCorner().getY() + w.getVertical();
       else if (sprite == "spr_spike3")  // Left off a wall's left face.
         lined = s.getCorner().getX() <= w.getCorner().getX() - 1;
       else if (sprite == "spr_spike4")  // Right off a wall's right face.
@@ -203,6 +206,36 @@ TEST_F(GameLevel, SpritesFitTheLevelGrid) {
                 w.getCorner().getX() + w.getHorizontal() + 1;
     }
     EXPECT_TRUE(lined) << sprite << " at " << p_spike->getPosition().toString();
+  }
+}
+
+// An object's box is its sprite's size, so a row or column along a sprite's
+// edge that no frame draws makes the box reach cells where nothing is seen:
+// a spike would hurt, or the player bump, where the screen shows nothing.
+// The end banner blinks its border, but its other frame draws it.
+TEST_F(GameWorld, NoShippedSpriteHasAnEdgeThatNoFrameDraws) {
+  ASSERT_EQ(loadResources(), 0);
+  for (const char *label : LABELS) {
+    const ov::Sprite *p_sprite = ov::ResourceManager::getInstance().getSprite(label);
+    ASSERT_NE(p_sprite, nullptr) << label;
+    int width = p_sprite->getWidth(), height = p_sprite->getHeight();
+    // Whether any frame draws a cell of the row (or column) at index.
+    auto drawn = [&](bool row, int index) {
+      for (int f = 0; f < p_sprite->getFrameCount(); f++) {
+        std::string cells = p_sprite->getFrame(f).getString();
+        for (int i = 0; i < (row ? width : height); i++) {
+          char c = row ? cells[(std::size_t)(index * width + i)]
+                       : cells[(std::size_t)(i * width + index)];
+          if (c != p_sprite->getTransparency())
+            return true;
+        }
+      }
+      return false;
+    };
+    EXPECT_TRUE(drawn(true, 0)) << label << ": top row";
+    EXPECT_TRUE(drawn(true, height - 1)) << label << ": bottom row";
+    EXPECT_TRUE(drawn(false, 0)) << label << ": left column";
+    EXPECT_TRUE(drawn(false, width - 1)) << label << ": right column";
   }
 }
 

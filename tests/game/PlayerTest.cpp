@@ -276,8 +276,8 @@ TEST_F(PlayerPhysics, ASpikeSendsThePlayerBackToTheStartKeepingGravityAndCharge)
 
 TEST_F(PlayerPhysics, MeetingAWallAndASpikeInOneStepStillRespawns) {
   p_player->setPosition(ov::Vector(30, 20));
-  wallAt(30, 30);
-  new Spike("spr_spike2", ov::Vector(30, 30));  // Level with the wall: met together.
+  wallAt(30, 30);                                  // Box top at 29.
+  new Spike("spr_spike2", ov::Vector(30, 29.5f));  // Box top at 29 too: met together.
   int steps = 0;
   while (steps < 100 && p_player->getPosition() != ov::Vector(10, 5)) {
     step();
@@ -294,7 +294,7 @@ void PlayerPhysics::reachTheFlag(bool spiked) {
   p_player->setPosition(ov::Vector(112.5f, 2380));
   (new Victory)->setPosition(ov::Vector(112.5f, 2395));  // Box top at 2390.5.
   if (spiked)
-    new Spike("spr_spike1", ov::Vector(112.5f, 2391.5f));
+    new Spike("spr_spike1", ov::Vector(112.5f, 2391));  // Box top at 2390.5.
 
   float y_before = 0;
   int steps = 0;
@@ -308,6 +308,7 @@ void PlayerPhysics::reachTheFlag(bool spiked) {
   ov::ObjectList ends = world().objectsOfType("end");
   ASSERT_EQ(ends.getCount(), 1);
   EXPECT_EQ(ov::ObjectListIterator(&ends).currentObject()->getPosition(), ov::Vector(135, 2393));
+  EXPECT_TRUE(log.contains("Player: victory reached at step 0"));  // No loop runs: step 0.
 
   step();  // Still on the flag: now a spike counts, or else the player falls on.
   if (spiked)
@@ -317,6 +318,10 @@ void PlayerPhysics::reachTheFlag(bool spiked) {
   for (int i = 0; i < 5; i++)
     step();
   EXPECT_EQ(world().objectsOfType("end").getCount(), 1);
+  int said = 0;
+  for (const std::string &line : log.lines())
+    said += line.find("Player: victory reached") != std::string::npos;
+  EXPECT_EQ(said, 1);  // Only the first touch is news.
 }
 
 TEST_F(PlayerPhysics, TheFlagPutsUpTheEndBannerOnce) { reachTheFlag(false); }
@@ -328,12 +333,12 @@ TEST_F(PlayerPhysics, TheFlagWinsOverASpikeMetInTheSameStep) { reachTheFlag(true
 TEST_F(PlayerPhysics, ApproachingAWallThatIsNotAheadEnds) {
   struct Case {
     const char *name;
-    float wall_x, wall_y;  // The player's box is 8.5..11.5 x 3.5..6.5.
+    float wall_x, wall_y;  // The player's box is 8.5..11.5 x 4..6.
     bool walk;
   };
   const Case cases[] = {
-      {"falling away from a ceiling", 10, 3, false},  // Wall box ends at y 4.
-      {"walking away from a wall", 6.5f, 5, true},    // Wall box ends at x 9.
+      {"falling away from a ceiling", 10, 3.5f, false},  // Wall box ends at y 4.5.
+      {"walking away from a wall", 6.5f, 5, true},       // Wall box ends at x 9.
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
