@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <orvane/core/GameManager.h>
+#include <orvane/core/LogManager.h>
 #include <orvane/core/utility.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
@@ -228,6 +230,9 @@ void Player::handleStep() {
     End *p_end = new End;
     p_end->setPosition(END_POSITION);
     victory_reached = true;
+    // Always written: anyone can see in the log that (and when) a run won.
+    ov::LogManager::getInstance().writeLog("Player: victory reached at step %d",
+                                           ov::GameManager::getInstance().getStepCount());
   } else if (hit_spike) {
     // Straight back to the start, then a move in place so the world's
     // collision handling and the view catch up with the jump.
@@ -313,3 +318,37 @@ double Player::getTimeStep() const { return time_step; }
 double Player::getHorizontalVelocity() const { return horizontal_velocity; }
 double Player::getVerticalVelocity() const { return vertical_velocity; }
 bool Player::getVictoryReached() const { return victory_reached; }
+
+Player::State Player::getState() const {
+  return State{getPosition(),
+               gravity,
+               anti_gravity_charge,
+               on_ground,
+               step_clock,
+               time_step,
+               horizontal_direction,
+               vertical_direction,
+               horizontal_velocity,
+               vertical_velocity,
+               victory_reached,
+               stick_x,
+               pad_x,
+               walked_by_key};
+}
+
+void Player::setState(const State &state) {
+  setPosition(state.position);
+  gravity = state.gravity;
+  anti_gravity_charge = state.anti_gravity_charge;
+  on_ground = state.on_ground;
+  step_clock = state.step_clock;
+  time_step = state.time_step;
+  horizontal_direction = state.horizontal_direction;
+  vertical_direction = state.vertical_direction;
+  horizontal_velocity = state.horizontal_velocity;
+  vertical_velocity = state.vertical_velocity;
+  victory_reached = state.victory_reached;
+  stick_x = state.stick_x;
+  pad_x = state.pad_x;
+  walked_by_key = state.walked_by_key;
+}

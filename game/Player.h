@@ -7,6 +7,7 @@
 #include <orvane/events/Event.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
+#include <orvane/geometry/Vector.h>
 #include <orvane/world/Object.h>
 
 // The charge display's label; the player's view events carry it as their tag.
@@ -32,6 +33,28 @@ class Player : public ov::Object {
   double getHorizontalVelocity() const;
   double getVerticalVelocity() const;
   bool getVictoryReached() const;
+
+  // Everything about the player that changes as it plays, so that a tool can
+  // try a move and take it back (the level solver searches this way).
+  struct State {
+    ov::Vector position;
+    double gravity;
+    int anti_gravity_charge;
+    bool on_ground;
+    ov::Clock step_clock;
+    double time_step;
+    int horizontal_direction;
+    int vertical_direction;
+    double horizontal_velocity;
+    double vertical_velocity;
+    bool victory_reached;
+    float stick_x;
+    float pad_x;
+    bool walked_by_key;
+  };
+  State getState() const;
+  // Puts the player back as it was; its place is set directly, as a respawn does.
+  void setState(const State &state);
 
  private:
   void handleKeyboard(const ov::EventKeyboard *p_keyboard_event);
