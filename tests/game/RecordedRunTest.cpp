@@ -1,7 +1,9 @@
-// A recorded run of Gravity Flip, played through the X server's keyboard by
-// tests/drive/drive_game (walk right off the floor onto the spikes, back at the
-// start, a jump, gravity flipped up to the ceiling and back), replays exactly:
-// headless and in a real window.
+// Recorded runs of Gravity Flip replay exactly, headless and in a real window:
+//  - the tour, played through the X server's keyboard by tests/drive/drive_game
+//    (walk right off the floor onto the spikes, back at the start, a jump,
+//    gravity flipped up to the ceiling and back);
+//  - the winning run found by tests/drive/solve_level, from the start to the
+//    flag, with every key held for at least 100 ms.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <orvane/orvane.h>
 #include "Player.h"
@@ -18,27 +23,50 @@
 
 namespace {
 
-const std::string RUN = std::string(ORVANE_TEST_DATA_DIR) + "/gravity_flip_tour.rec";
+const std::string TOUR = std::string(ORVANE_TEST_DATA_DIR) + "/gravity_flip_tour.rec";
+const std::string WIN = std::string(ORVANE_TEST_DATA_DIR) + "/gravity_flip_win.rec";
 
-// The number of steps the recording holds, from its "end N" line.
-int recordedSteps() {
-  std::ifstream in(RUN);
-  std::string line;
+std::vector<std::string> fileLines(const std::string &file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// The number of steps a recording holds, from its "end N" line.
+int recordedSteps(const std::string &run) {
   int steps = -1;
-  while (std::getline(in, line))
+  for (const std::string &line : fileLines(run))
     if (line.rfind("end ", 0) == 0)
       steps = std::atoi(line.c_str() + 4);
   return steps;
 }
 
-std::string matched() { return "replay: matched " + std::to_string(recordedSteps()) + " steps"; }
+std::string matched(const std::string &run) {
+  return "replay: matched " + std::to_string(recordedSteps(run)) + " steps";
+}
 
-class ReplayTour : public testing::Test {
+class GravityFlipRun : public testing::Test {
  protected:
-  void SetUp() override { setenv("ORVANE_REPLAY", RUN.c_str(), 1); }
   void TearDown() override {
     unsetenv("ORVANE_REPLAY");
     ov::GameManager::getInstance().shutDown();
+  }
+
+  void startHeadless(const std::string &run) {
+    setenv("ORVANE_REPLAY", run.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
+  }
+
+  void startInAWindow(const std::string &run) {
+    setenv("ORVANE_REPLAY", run.c_str(), 1);
+    // From the directory of the programs, where the font is.
+    ASSERT_EQ(chdir(ORVANE_BIN_DIR), 0);
+    setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
+    ovtest::setConfig("headless:false,");
+    ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
+    ASSERT_NE(ov::DisplayManager::getInstance().getWindow(), nullptr);
   }
 
   // Runs the game as main() does; returns what it printed.
@@ -51,35 +79,107 @@ class ReplayTour : public testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
-  // The recorded run ends back near the start with gravity normal again.
-  void expectTheRunsEnd() {
-    auto *p_player = dynamic_cast<Player *>(ov::WorldManager::getInstance().getViewFollowing());
-    ASSERT_NE(p_player, nullptr);
-    EXPECT_LT(p_player->getPosition().getX(), 100);
-    EXPECT_EQ(p_player->getGravity(), 1.0);
-    EXPECT_GT(recordedSteps(), 100);
-    EXPECT_EQ(ov::GameManager::getInstance().getStepCount(), recordedSteps());
+  static Player *player() {
+    return dynamic_cast<Player *>(ov::WorldManager::getInstance().getViewFollowing());
+  }
+
+  void expectAllOf(const std::string &run, const std::string &printed) {
+    EXPECT_EQ(printed, matched(run) + "\n");
+    EXPECT_TRUE(log.contains(matched(run)));
+    EXPECT_EQ(ov::GameManager::getInstance().getStepCount(), recordedSteps(run));
+  }
+
+  // The tour ends back near the start with gravity normal again, never
+  // having reached the flag.
+  void expectTheToursEnd() {
+    ASSERT_NE(player(), nullptr);
+    EXPECT_LT(player()->getPosition().getX(), 100);
+    EXPECT_EQ(player()->getGravity(), 1.0);
+    EXPECT_GT(recordedSteps(TOUR), 100);
+    EXPECT_FALSE(player()->getVictoryReached());
+  }
+
+  // The winning run reaches the flag once, puts up the end banner, and says
+  // so in the log with the step, which lies inside the recording.
+  void expectTheFlag() {
+    ASSERT_NE(player(), nullptr);
+    EXPECT_TRUE(player()->getVictoryReached());
+    ov::ObjectList ends = ov::WorldManager::getInstance().objectsOfType("end");
+    ASSERT_EQ(ends.getCount(), 1);
+    int said = 0, step = -1;
+    for (const std::string &line : log.lines()) {
+      std::size_t at = line.find("Player: victory reached at step ");
+      if (at == std::string::npos)
+        continue;
+      said++;
+      step = std::atoi(line.c_str() + at + 32);
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_GT(step, 1000);  // The level is long: the flag is no short walk away.
+    EXPECT_LT(step, recordedSteps(WIN));
   }
 
   ovtest::LogCapture log{false};
 };
 
+TEST_F(GravityFlipRun, TheTourMatchesHeadless) {
+  ASSERT_NO_FATAL_FAILURE(startHeadless(TOUR));
+  expectAllOf(TOUR, play());
+  expectTheToursEnd();
+}
+
+TEST_F(GravityFlipRun, TheTourMatchesInAWindow) {
+  ASSERT_NO_FATAL_FAILURE(startInAWindow(TOUR));
+  expectAllOf(TOUR, play());
+  expectTheToursEnd();
+}
+
+TEST_F(GravityFlipRun, TheWinningRunMatchesHeadlessAndReachesTheFlag) {
+  ASSERT_NO_FATAL_FAILURE(startHeadless(WIN));
+  expectAllOf(WIN, play());
+  expectTheFlag();
+}
+
+TEST_F(GravityFlipRun, TheWinningRunMatchesInAWindowAndReachesTheFlag) {
+  ASSERT_NO_FATAL_FAILURE(startInAWindow(WIN));
+  expectAllOf(WIN, play());
+  expectTheFlag();
+}
+
+// A person could play the winning run: it uses only the game's four keys, and
+// each is held down, and let go, for at least three steps (100 ms) at a time.
+TEST(GravityFlipWinningRun, HoldsEveryKeyDownAndUpForAtLeastThreeSteps) {
+  const std::map<int, const char *> game_keys = {{ov::Keyboard::A, "A"},
+                                                 {ov::Keyboard::D, "D"},
+                                                 {ov::Keyboard::W, "W"},
+                                                 {ov::Keyboard::SPACE, "SPACE"}};
+  std::map<int, int> changed_at;  // Key: the step it last went down or up.
+  int step = -1, presses = 0;
+  for (const std::string &line : fileLines(WIN)) {
+    std::istringstream words(line);
+    std::string record;
+    words >> record;
+    if (record == "step") {
+      words >> step;
+      continue;
+    }
+    if (record == "m" || record == "j")
+      ADD_FAILURE() << "step " << step << ": " << line;
+    if (record != "k")
+      continue;
+    int key = -1, action = -1;
+    words >> key >> action;
+    ASSERT_EQ(game_keys.count(key), 1u) << "step " << step << ": " << line;
+    if (action == ov::KEY_DOWN)
+      continue;
+    presses += action == ov::KEY_PRESSED;
+    if (changed_at.count(key)) {
+      EXPECT_GE(step - changed_at[key], 3) << game_keys.at(key) << " at step " << step;
+    }
+    changed_at[key] = step;
+  }
+  EXPECT_GT(presses, 20);
+  EXPECT_EQ(step + 1, recordedSteps(WIN));
+}
+
 }  // namespace
-
-TEST_F(ReplayTour, MatchesHeadless) {
-  ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
-  EXPECT_EQ(play(), matched() + "\n");
-  EXPECT_TRUE(log.contains(matched()));
-  expectTheRunsEnd();
-}
-
-TEST_F(ReplayTour, MatchesInAWindow) {
-  // From the directory of the programs, where the font is.
-  ASSERT_EQ(chdir(ORVANE_BIN_DIR), 0);
-  setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
-  ovtest::setConfig("headless:false,");
-  ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
-  ASSERT_NE(ov::DisplayManager::getInstance().getWindow(), nullptr);
-  EXPECT_EQ(play(), matched() + "\n");
-  expectTheRunsEnd();
-}
