@@ -85,11 +85,15 @@ void FieldOfView::clearVisible() {
 
 int FieldOfView::compute(int x, int y, int radius) {
   clearVisible();
-  if (!opaque.isInside(x, y) || radius < 0) {
+  if (!opaque.isInside(x, y)) {
     LogManager::getInstance().writeLog(
-        "FieldOfView::compute(): Error! origin (%d, %d) outside the %d x %d grid or radius %d "
-        "negative",
-        x, y, opaque.getWidth(), opaque.getHeight(), radius);
+        "FieldOfView::compute(): Error! origin (%d, %d) outside the %d x %d grid", x, y,
+        opaque.getWidth(), opaque.getHeight());
+    return -1;
+  }
+  if (radius < 0) {
+    LogManager::getInstance().writeLog("FieldOfView::compute(): Error! radius %d is negative",
+                                       radius);
     return -1;
   }
   int w = opaque.getWidth(), h = opaque.getHeight();

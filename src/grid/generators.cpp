@@ -58,24 +58,75 @@ int labelRegion(const CellGrid &grid, int x, int y, int label, std::vector<int> 
   return size;
 }
 
-// Fills in every floor region but the largest (the first found on a tie).
-void keepLargestRegion(CellGrid &grid) {
+// The shortest way by side steps, through anything but the grid's edge, from
+// the cells labelled from to a cell marked in joined; the cells of the way
+// after the start, nearest the start first.
+std::vector<int> tunnel(const CellGrid &grid, const std::vector<int> &labels, int from,
+                        const std::vector<char> &joined) {
   const int w = grid.getWidth(), h = grid.getHeight();
-  std::vector<int> labels((size_t)w * h, 0);
-  int next_label = 0, best_label = 0, best_size = 0;
+  std::vector<int> came((size_t)w * h, -2);  // -2: not visited, -1: a start.
+  std::vector<int> frontier;
+  for (int i = 0; i < w * h; i++)
+    if (labels[(size_t)i] == from) {
+      came[(size_t)i] = -1;
+      frontier.push_back(i);
+    }
+  for (size_t next = 0; next < frontier.size(); next++) {
+    const int cell = frontier[next], cx = cell % w, cy = cell / w;
+    const int nx[4] = {cx - 1, cx + 1, cx, cx};
+    const int ny[4] = {cy, cy, cy - 1, cy + 1};
+    for (int k = 0; k < 4; k++) {
+      if (nx[k] < 1 || ny[k] < 1 || nx[k] >= w - 1 || ny[k] >= h - 1)
+        continue;
+      int n = ny[k] * w + nx[k];
+      if (came[(size_t)n] != -2)
+        continue;
+      came[(size_t)n] = cell;
+      if (joined[(size_t)n]) {
+        std::vector<int> way;
+        for (int c = n; came[(size_t)c] != -1; c = came[(size_t)c])
+          way.push_back(c);
+        return way;
+      }
+      frontier.push_back(n);
+    }
+  }
+  return {};
+}
+
+// Joins every pocket of floor of at least least_pocket cells to the largest
+// by a tunnel, and fills in the smaller ones.
+void joinRegions(CellGrid &grid, int least_pocket) {
+  const int w = grid.getWidth(), h = grid.getHeight();
+  std::vector<int> labels((size_t)w * h, 0), sizes{0};
+  int best_label = 0;
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)
       if (!grid.isWall(x, y) && labels[(size_t)(y * w + x)] == 0) {
-        int size = labelRegion(grid, x, y, ++next_label, labels);
-        if (size > best_size) {
-          best_size = size;
-          best_label = next_label;
-        }
+        sizes.push_back(labelRegion(grid, x, y, (int)sizes.size(), labels));
+        if (sizes.back() > sizes[(size_t)best_label])
+          best_label = (int)sizes.size() - 1;
       }
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      if (labels[(size_t)(y * w + x)] != best_label)
-        grid.setWall(x, y, true);
+  std::vector<char> joined((size_t)w * h, 0);
+  for (size_t i = 0; i < joined.size(); i++)
+    joined[i] = best_label != 0 && labels[i] == best_label;
+  for (int label = 1; label < (int)sizes.size(); label++) {
+    if (label == best_label)
+      continue;
+    bool keep = sizes[(size_t)label] >= least_pocket;
+    std::vector<int> way = keep ? tunnel(grid, labels, label, joined) : std::vector<int>();
+    for (int cell : way) {
+      grid.setWall(cell % w, cell / w, false);
+      joined[(size_t)cell] = 1;
+    }
+    // A small pocket's cells stay floor where an earlier tunnel runs through.
+    for (size_t i = 0; i < labels.size(); i++)
+      if (labels[i] == label && !joined[i]) {
+        joined[i] = keep;
+        if (!keep)
+          grid.setWall((int)i % w, (int)i / w, true);
+      }
+  }
 }
 
 struct Rect {
@@ -166,7 +217,7 @@ CellGrid makeCave(std::uint64_t seed, int width, int height, const CaveSettings 
       grid.setWall(x, y, onEdge(grid, x, y) || random.percent(settings.wall_percent));
   for (int round = 0; round < settings.rounds; round++)
     grid = smooth(grid, settings);
-  keepLargestRegion(grid);
+  joinRegions(grid, settings.least_pocket);
   return grid;
 }
 

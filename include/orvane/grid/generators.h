@@ -13,12 +13,18 @@
 namespace ov {
 
 // A cave grown by a cellular automaton: random walls, then rounds in which
-// each cell becomes a wall or a floor by the walls around it.
+// each cell becomes a wall or a floor by the walls around it, then the
+// pockets of floor joined up.
 struct CaveSettings {
   int wall_percent = 45;  // Chance of a wall in the first random fill.
   int rounds = 4;         // Smoothing rounds.
-  int birth = 5;     // A floor becomes a wall with at least this many walls of its 8 neighbours,
-  int survival = 4;  // and a wall stays one with at least this many.
+  // A floor becomes a wall with at least birth walls among its 8 neighbours,
+  // and a wall stays one with at least survival.
+  int birth = 5;
+  int survival = 4;
+  // Pockets of at least this many floor cells are joined to the largest by
+  // tunnels; smaller ones are filled in.
+  int least_pocket = 8;
 };
 
 // Rooms and corridors by binary space partition: the grid is cut in two
@@ -30,7 +36,6 @@ struct RoomSettings {
   int max_room = 10;  // Largest width and height of a room's floor.
 };
 
-// Only the largest region of floor is kept: the smaller caves are filled in.
 // A grid smaller than 3 x 3 is all walls.
 CellGrid makeCave(std::uint64_t seed, int width, int height,
                   const CaveSettings &settings = CaveSettings());
