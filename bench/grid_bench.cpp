@@ -6,9 +6,12 @@
 // objects): a 200 x 200 grid over the top of the level, the solid objects
 // blocking. FillNoIndex walks the world's list instead of asking its index;
 // FillPerCellQuery asks the world about each cell (what a fill costs done the
-// obvious way); ClearGrid is the cost of the cells alone, the floor for a fill.
+// obvious way; objectsAtPosition's closed cell box also counts objects that
+// only touch a cell, so it finds a few more walls); ClearGrid is the cost of
+// the cells alone, the floor for a fill.
 // Counters: cells = cells per grid, seen = visible cells summed over the
-// origins, reached = cells with a distance, blocking = objects that made walls.
+// origins, reached = cells with a distance, blocking = objects that made walls,
+// in_area = objects the index found in the grid's area.
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +172,9 @@ void fillFromLevel(benchmark::State &state, bool use_index) {
   state.counters["blocking"] = blocking;
   state.counters["walls"] = SIZE * SIZE - grid.countFloors();
   state.counters["objects"] = ov::WorldManager::getInstance().getObjectCount();
+  state.counters["in_area"] = ov::WorldManager::getInstance()
+                                  .objectsInBox(ov::Box(ov::Vector(-0.5f, -0.5f), SIZE, SIZE))
+                                  .getCount();
 }
 
 void BM_Fill(benchmark::State &state) { fillFromLevel(state, true); }

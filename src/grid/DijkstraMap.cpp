@@ -128,24 +128,20 @@ void DijkstraMap::spread(const std::vector<Entry> &seeds) {
     ++*p_next;
     if (e.value != dist[e.index])  // Reached more cheaply since it was queued.
       continue;
-    std::int32_t through_side = addCost(e.value, SIDE);
-    for (int step : side_steps) {
-      int n = e.index + step;
-      if (!wall[n] && through_side < dist[n]) {
-        dist[n] = through_side;
-        side_queue.push_back(Entry{through_side, n});
+    // Each neighbour that this cell brings nearer goes to the back of its stream.
+    auto reach = [&](const int(&steps)[4], std::int32_t cost, std::vector<Entry> &stream) {
+      std::int32_t through = addCost(e.value, cost);
+      for (int step : steps) {
+        int n = e.index + step;
+        if (!wall[n] && through < dist[n]) {
+          dist[n] = through;
+          stream.push_back(Entry{through, n});
+        }
       }
-    }
-    if (diagonal == 0)
-      continue;
-    std::int32_t through_diagonal = addCost(e.value, diagonal);
-    for (int step : diagonal_steps) {
-      int n = e.index + step;
-      if (!wall[n] && through_diagonal < dist[n]) {
-        dist[n] = through_diagonal;
-        diagonal_queue.push_back(Entry{through_diagonal, n});
-      }
-    }
+    };
+    reach(side_steps, SIDE, side_queue);
+    if (diagonal != 0)
+      reach(diagonal_steps, diagonal, diagonal_queue);
   }
 }
 
