@@ -37,6 +37,11 @@
 #include <orvane/graphics/Frame.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
+#include <orvane/grid/CellGrid.h>
+#include <orvane/grid/DijkstraMap.h>
+#include <orvane/grid/FieldOfView.h>
+#include <orvane/grid/Random.h>
+#include <orvane/grid/generators.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
 #include <orvane/path/Path.h>
