@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
 #include <orvane/geometry/Box.h>

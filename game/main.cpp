@@ -1,8 +1,8 @@
 // Gravity Flip: start the engine, load the sprites, size the world and the
 // view for the level, build it, run until the window closes, shut down.
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/loop/GameManager.h>
 #include "level.h"
 
 int main(int, char **) {

@@ -7,10 +7,9 @@
 #include <orvane/audio/Sound.h>
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Precipitation.h>
@@ -35,11 +34,12 @@
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Path.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
 #include <orvane/input/InputManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/path/Path.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>

@@ -9,7 +9,7 @@
 #include <SFML/System/Err.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
+#include <orvane/loop/GameManager.h>
 
 namespace ov {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/world/WorldManager.h>

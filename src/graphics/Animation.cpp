@@ -3,7 +3,7 @@
 #include <climits>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>
 

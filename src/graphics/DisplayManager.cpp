@@ -10,7 +10,7 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/world/WorldManager.h>
 #include "graphics/DrawBatch.h"

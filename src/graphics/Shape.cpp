@@ -7,7 +7,7 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/graphics/DisplayManager.h>
 
 namespace ov {

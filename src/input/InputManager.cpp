@@ -5,12 +5,12 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/graphics/DisplayManager.h>
-#include "core/Replay.h"
+#include <orvane/loop/GameManager.h>
+#include "replay/Replay.h"
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/loop/GameManager.h>
 #include "platform/platform.h"
 
 namespace ov {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 

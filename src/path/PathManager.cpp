@@ -4,9 +4,9 @@
 #include <new>
 
 #include <orvane/core/Clock.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventPath.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/world/Object.h>
 

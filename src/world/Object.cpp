@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/input/InputManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/network/NetworkManager.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>

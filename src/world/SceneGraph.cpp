@@ -2,9 +2,9 @@
 
 #include <orvane/core/Config.h>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
+#include <orvane/loop/GameManager.h>
 
 #include "world/SpatialGrid.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventCollision.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>

@@ -25,9 +25,9 @@
 
 #include <orvane/orvane.h>
 #include "Player.h"
-#include "core/Replay.h"
 #include "level.h"
 #include "platform/platform.h"
+#include "replay/Replay.h"
 
 // Last: Xlib's macros (None, Status, ...) would break the SFML headers.
 #include <X11/Xlib.h>

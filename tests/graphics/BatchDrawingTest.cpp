@@ -16,7 +16,7 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/effects/effects.h>
 #include <orvane/graphics/Animation.h>
 #include <orvane/graphics/DisplayManager.h>

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/graphics/DisplayManager.h>
-#include <orvane/path/Path.h>
+#include <orvane/graphics/Path.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/world/Object.h>

@@ -8,8 +8,8 @@
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Animation.h>
+#include <orvane/graphics/Path.h>
 #include <orvane/graphics/Shape.h>
-#include <orvane/path/Path.h>
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "core/Replay.h"
+#include "replay/Replay.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>

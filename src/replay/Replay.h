@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 namespace ov {
 

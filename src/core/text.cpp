@@ -1,4 +1,4 @@
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 
 #include <cfloat>
 #include <climits>

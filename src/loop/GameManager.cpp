@@ -1,4 +1,4 @@
-#include <orvane/core/GameManager.h>
+#include <orvane/loop/GameManager.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +13,8 @@
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/WorldManager.h>
-#include "core/Replay.h"
 #include "platform/platform.h"
+#include "replay/Replay.h"
 
 namespace ov {
 
