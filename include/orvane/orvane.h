@@ -10,6 +10,7 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
 #include <orvane/core/text.h>
+#include <orvane/core/version.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Precipitation.h>
@@ -30,6 +31,7 @@
 #include <orvane/geometry/Circle.h>
 #include <orvane/geometry/Line.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/graphics/Animation.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/DisplayManager.h>
@@ -37,6 +39,7 @@
 #include <orvane/graphics/Path.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/network/NetworkManager.h>
@@ -48,5 +51,6 @@
 #include <orvane/world/SceneGraph.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 
 #endif

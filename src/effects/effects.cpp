@@ -13,6 +13,7 @@
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Splash.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 

@@ -1,13 +1,16 @@
-#ifndef OV_REPLAY_H
-#define OV_REPLAY_H
+#ifndef OV_REPLAY_REPLAY_H
+#define OV_REPLAY_REPLAY_H
 
-// Recording and replaying a whole run, for every game without code in it.
-// ORVANE_RECORD=<file> writes the run's seed, settings, input events, clock
-// readings and world checksums; ORVANE_REPLAY=<file> plays such a file back:
-// the input and the clock come from the file, the loop does not sleep
-// (ORVANE_REPLAY_SPEED=real keeps the recorded pace), and each checksum is
-// compared as it comes. The game manager and the input manager call the hooks
-// below; nothing else needs to know.
+// Recording and replaying a whole session, for every game without code in it.
+// ORVANE_RECORD=<file> writes the session's seed, settings, input events,
+// clock readings and world checksums, from the game manager's start-up to its
+// shutdown: every run of the loop in between (a title show, then the game)
+// is recorded, with step numbers that go on from one run to the next.
+// ORVANE_REPLAY=<file> plays such a file back: the input and the clock come
+// from the file, the loop does not sleep (ORVANE_REPLAY_SPEED=real keeps the
+// recorded pace), and each checksum is compared as it comes; the verdict is
+// given at shutdown. The game manager calls the hooks below; the input
+// manager's input hook shows the recording what the objects receive.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,11 +22,6 @@
 namespace ov {
 
 class Event;
-class Manager;
-
-// The world's checksum: each object's id, position and velocity, in the
-// world's order, and the object count.
-std::uint64_t worldChecksum(int *p_object_count);
 
 class Replay {
  public:
@@ -33,9 +31,12 @@ class Replay {
   // Reads the environment. A replay's file is read and checked whole, and its
   // frame time, window size and seed replace the configuration's; a recording's
   // file is opened. -1, with the reason in the log and on the standard error
-  // stream, when the file cannot be used: the run must not start.
+  // stream, when the file cannot be used: the session must not start.
   int startUp();
-  // Stops a recording or replay that is still going and gives the clock back.
+  // Ends the session: a recording's file is finished and closed, a replay
+  // gives its verdict ("replay: matched N steps" or "replay: diverged at step
+  // N") on the standard output and in the log. The clock and the input
+  // manager are given back.
   void shutDown();
 
   bool isRecording() const;
@@ -43,16 +44,17 @@ class Replay {
 
   // The seed the game manager seeded with (recorded in the header).
   void noteSeed(int seed);
-  // Loop hooks: before anything else in an iteration, after the world was
-  // updated and drawn, and once the loop has ended.
-  void beginStep(int step);
-  void endStep(int step);
-  void endRun();
+  // Loop hooks: before anything else in an iteration, and after the world was
+  // updated and drawn. Steps are counted over the whole session.
+  void beginStep();
+  void endStep();
 
-  // Recording: an input event as it is handed to the objects.
+  // Recording: an input event as it is handed to the objects (the input
+  // manager's hook calls this).
   void noteInput(const Event *p_event);
-  // Replay: hands this step's recorded input to the input manager's objects.
-  void deliverInputs(const Manager &input_manager);
+  // Replay: hands this step's recorded input to the objects, through the
+  // input manager; the loop calls it right after reading the window.
+  void deliverInputs();
 
  private:
   Replay();
@@ -61,6 +63,9 @@ class Replay {
 
   int startRecording(const std::string &file_name);
   int startReplay(const std::string &file_name);
+  bool closeRecording();
+  void finishRecording();
+  void finishReplay();
   void flushStep();
   void diverge(int step);
   void finish(const std::string &verdict);
@@ -70,7 +75,7 @@ class Replay {
   class ReplayTime;
   friend class ReplayTime;
 
-  enum Mode { IDLE, RECORDING, REPLAYING, DONE };
+  enum Mode { IDLE, RECORDING, REPLAYING };
   Mode mode;
   std::string file_name;
 

@@ -3,9 +3,10 @@
 #include <orvane/core/Config.h>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/text.h>
-#include <orvane/loop/GameManager.h>
+#include <orvane/geometry/utility.h>
+#include <orvane/world/utility.h>
 
+#include "core/loop_state.h"
 #include "world/SpatialGrid.h"
 
 namespace ov {
@@ -15,7 +16,7 @@ namespace {
 bool validAltitude(int altitude) { return altitude >= 0 && altitude <= MAX_ALTITUDE; }
 
 // Failures during clean-up after the game is over are expected and not reported.
-bool gameRunning() { return !GameManager::getInstance().getGameOver(); }
+bool gameRunning() { return !loop_state::gameOver(); }
 
 }  // namespace
 

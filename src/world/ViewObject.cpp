@@ -7,6 +7,7 @@
 #include <orvane/events/EventView.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 
 namespace ov {
 

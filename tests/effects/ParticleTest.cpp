@@ -24,6 +24,7 @@
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"

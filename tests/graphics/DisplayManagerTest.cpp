@@ -13,9 +13,9 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/text.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>

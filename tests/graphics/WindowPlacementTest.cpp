@@ -12,8 +12,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/text.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/loop/GameManager.h>
 #include "OwnScreen.h"
 #include "TestSupport.h"

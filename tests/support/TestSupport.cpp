@@ -13,8 +13,8 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/text.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 #include "level.h"

@@ -1,15 +1,14 @@
-#ifndef OV_GAME_MANAGER_H
-#define OV_GAME_MANAGER_H
+#ifndef OV_LOOP_GAME_MANAGER_H
+#define OV_LOOP_GAME_MANAGER_H
 
 #include <string>
 
 #include <orvane/core/Manager.h>
+#include <orvane/core/version.h>
 
 namespace ov {
 
 class Clock;
-
-const float ORVANE_VERSION = 4.15f;
 
 // Starts and stops every other manager in a fixed order and runs the
 // fixed-rate game loop.
@@ -38,10 +37,6 @@ class GameManager : public Manager {
   int startManagers();
   void pollNetwork(const Clock &game_clock);
   void seedRandom();
-
-  bool game_over;
-  int frame_time;
-  int step_count;
 };
 
 // Has the shape of a signal handler: shuts the engine down and exits with the
