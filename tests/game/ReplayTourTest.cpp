@@ -41,13 +41,19 @@ class ReplayTour : public testing::Test {
     ov::GameManager::getInstance().shutDown();
   }
 
-  // Runs the game as main() does; returns what it printed.
+  // Runs the game as main() does up to its shutdown; returns what it printed.
   std::string play() {
     testing::internal::CaptureStdout();
     loadResources();
     sizeWorld();
     populateWorld();
     ov::GameManager::getInstance().run();
+    return testing::internal::GetCapturedStdout();
+  }
+  // The replay gives its verdict when the session ends.
+  std::string shutDown() {
+    testing::internal::CaptureStdout();
+    ov::GameManager::getInstance().shutDown();
     return testing::internal::GetCapturedStdout();
   }
 
@@ -68,9 +74,10 @@ class ReplayTour : public testing::Test {
 
 TEST_F(ReplayTour, MatchesHeadless) {
   ASSERT_NO_FATAL_FAILURE(ovtest::startGameWithoutWindow());
-  EXPECT_EQ(play(), matched() + "\n");
-  EXPECT_TRUE(log.contains(matched()));
+  EXPECT_EQ(play(), "");
   expectTheRunsEnd();
+  EXPECT_EQ(shutDown(), matched() + "\n");
+  EXPECT_TRUE(log.contains(matched()));
 }
 
 TEST_F(ReplayTour, MatchesInAWindow) {
@@ -80,6 +87,7 @@ TEST_F(ReplayTour, MatchesInAWindow) {
   ovtest::setConfig("headless:false,");
   ASSERT_EQ(ov::GameManager::getInstance().startUp(), 0);
   ASSERT_NE(ov::DisplayManager::getInstance().getWindow(), nullptr);
-  EXPECT_EQ(play(), matched() + "\n");
+  EXPECT_EQ(play(), "");
   expectTheRunsEnd();
+  EXPECT_EQ(shutDown(), matched() + "\n");
 }

@@ -85,8 +85,9 @@ struct Outcome {
   std::vector<std::string> inputs;
 };
 
-// One whole run of a small headless game with a 5 ms frame and a clock-drawn seed.
-Outcome runGame(int extra_reading_step = -1) {
+// One whole session of a small headless game with a 5 ms frame and a
+// clock-drawn seed, optionally after the title show, which runs a loop of its own.
+Outcome runGame(int extra_reading_step = -1, bool splash_first = false) {
   Outcome outcome;
   setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
   ovtest::setConfig("headless:true,frame_time:5,random_seed:0,");
@@ -95,6 +96,8 @@ Outcome runGame(int extra_reading_step = -1) {
   ov::GameManager &game = ov::GameManager::getInstance();
   outcome.start_result = game.startUp();
   if (outcome.start_result == 0) {
+    if (splash_first)
+      ov::splash();
     Wanderer *p_wanderer = new Wanderer(STEPS, extra_reading_step);
     for (int i = 0; i < 3; i++)
       new Wanderer(-1, -1);
@@ -127,7 +130,7 @@ class RecordedRun : public testing::Test {
     if (pid == 0) {
       ovtest::LogCapture child_log(false);
       setenv("ORVANE_RECORD", file.c_str(), 1);
-      Outcome outcome = runGame();
+      Outcome outcome = runGame(-1, splashFirst());
       {
         std::ofstream times(times_file);
         for (long long t : outcome.times)
@@ -162,6 +165,8 @@ class RecordedRun : public testing::Test {
       text.insert(line_end, extra);
     std::ofstream(file, std::ios::binary) << text;
   }
+
+  virtual bool splashFirst() const { return false; }
 
   // The checksum line of a step.
   std::string checksumLine(int step) {
@@ -225,6 +230,34 @@ TEST_F(RecordedRun, ARunThatEndsBeforeTheRecordingDiverges) {
   edit("end 40", "step 40\nend 41\n", true);
   Outcome replay = runGame();
   EXPECT_EQ(replay.out, "replay: diverged at step 40\n");
+}
+
+// The title show's 90 steps, then the game's 40: one recording, numbered
+// straight through, that replays matched through both loops.
+class RecordedSession : public RecordedRun {
+ protected:
+  bool splashFirst() const override { return true; }
+};
+
+TEST_F(RecordedSession, SplashThenGameRecordsAndReplaysAsOneRun) {
+  const int SPLASH_STEPS = 90;
+  const int TOTAL = SPLASH_STEPS + STEPS;
+  EXPECT_NE(text.find("\nstep " + std::to_string(SPLASH_STEPS) + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nend " + std::to_string(TOTAL) + "\n"), std::string::npos);
+  ASSERT_EQ(recorded_times.size(), (size_t)STEPS);
+
+  Outcome replay = runGame(-1, true);
+  EXPECT_EQ(replay.out, "replay: matched " + std::to_string(TOTAL) + " steps\n");
+  EXPECT_EQ(replay.steps_run, STEPS);
+  EXPECT_EQ(replay.times, recorded_times);
+}
+
+TEST_F(RecordedSession, InputRecordedInTheGameLoopArrivesThere) {
+  // Step 100 of the session is step 10 of the game's loop.
+  edit("step 100", "k 36 0\n");
+  Outcome replay = runGame(-1, true);
+  EXPECT_EQ(replay.out, "replay: matched 130 steps\n");
+  EXPECT_EQ(replay.inputs, (std::vector<std::string>{"10 key 36 0"}));
 }
 
 TEST(Replay, AnUnusableFileIsRefusedBeforeTheRunStarts) {
