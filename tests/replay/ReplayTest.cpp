@@ -20,6 +20,10 @@
 
 namespace {
 
+// When not -1, the step in which the first wanderer hands a key press to the
+// input manager itself, as a program that makes its own input would.
+int inject_key_step = -1;
+
 // Wanders by random numbers and by the time it measures itself, so a replay
 // that got the seed or the clock wrong shows in the world's checksum.
 class Wanderer : public ov::Object {
@@ -40,6 +44,12 @@ class Wanderer : public ov::Object {
       times.push_back(elapsed);
       if (step == extra_reading_step)
         clock.split();
+      if (step == inject_key_step && end_after_steps > 0) {
+        ov::EventKeyboard key;
+        key.setKey(ov::Keyboard::Q);
+        key.setKeyboardAction(ov::KEY_PRESSED);
+        ov::InputManager::getInstance().deliver(&key);
+      }
       float pace = (float)elapsed / 10000.0f;
       setVelocity(ov::Vector(pace * (float)(std::rand() % 3 - 1), pace * 0.5f));
       if (step + 1 == end_after_steps)
@@ -208,6 +218,26 @@ TEST_F(RecordedRun, RecordedInputIsDeliveredInItsStep) {
             (std::vector<std::string>{"3 key 36 0", "3 key 36 2", "4 mouse 2 -1 10.5 2",
                                       "5 joystick 1 0 3 -1 0", "5 joystick 0 2 -1 6 -73.5",
                                       "5 joystick 2 3 -1 -1 0"}));
+}
+
+// Input delivered through the input manager is recorded, whatever made it, and
+// the replay hands it out in the step it came in.
+class RecordedRunWithInput : public RecordedRun {
+ protected:
+  void SetUp() override {
+    inject_key_step = 6;
+    RecordedRun::SetUp();  // Records in a child, which takes the setting along.
+    inject_key_step = -1;
+  }
+};
+
+TEST_F(RecordedRunWithInput, InputDeliveredThroughTheInputManagerIsRecorded) {
+  EXPECT_NE(text.find("\nstep 6\nk " + std::to_string(ov::Keyboard::Q) + " 0\n"),
+            std::string::npos);
+  Outcome replay = runGame();
+  EXPECT_EQ(replay.out, "replay: matched 40 steps\n");
+  EXPECT_EQ(replay.inputs,
+            (std::vector<std::string>{"6 key " + std::to_string(ov::Keyboard::Q) + " 0"}));
 }
 
 TEST_F(RecordedRun, AWrongChecksumIsReportedAtItsStepAndEndsTheRun) {
