@@ -22,7 +22,7 @@
 #include <libtcod.h>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/grid/CellGrid.h>
 #include <orvane/grid/DijkstraMap.h>

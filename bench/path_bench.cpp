@@ -26,9 +26,9 @@
 #include <vector>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventPath.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/world/Object.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <orvane/core/GameManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/effects/effects.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "window_picture.h"

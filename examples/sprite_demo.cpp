@@ -16,11 +16,11 @@
 #include <fstream>
 #include <string>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>

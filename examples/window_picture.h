@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/loop/GameManager.h>
 
 inline void savePictureAndEnd(const std::string &file, const char *program) {
   sf::RenderWindow *p_window = ov::DisplayManager::getInstance().getWindow();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ov::ReplayFile file;

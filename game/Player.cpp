@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
 #include <orvane/geometry/Box.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 #include "End.h"
 #include "Spike.h"
 #include "Victory.h"

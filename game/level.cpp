@@ -1,6 +1,6 @@
 #include "level.h"
 
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/resources/ResourceManager.h>

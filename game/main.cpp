@@ -6,8 +6,8 @@
 #include <string>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/loop/GameManager.h>
 #include "level.h"
 
 namespace {

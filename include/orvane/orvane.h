@@ -7,10 +7,10 @@
 #include <orvane/audio/Sound.h>
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
+#include <orvane/core/version.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Precipitation.h>
@@ -31,20 +31,23 @@
 #include <orvane/geometry/Circle.h>
 #include <orvane/geometry/Line.h>
 #include <orvane/geometry/Vector.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/graphics/Animation.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Path.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/grid/CellGrid.h>
 #include <orvane/grid/DijkstraMap.h>
 #include <orvane/grid/FieldOfView.h>
 #include <orvane/grid/Random.h>
 #include <orvane/grid/generators.h>
 #include <orvane/input/InputManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/path/Path.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
@@ -53,5 +56,6 @@
 #include <orvane/world/SceneGraph.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 
 #endif

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 
 namespace ov {
 

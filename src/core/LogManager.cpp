@@ -9,7 +9,7 @@
 #include <SFML/System/Err.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
+#include "core/loop_state.h"
 
 namespace ov {
 
@@ -142,8 +142,7 @@ int LogManager::writeLine(std::FILE *p_stream, const char *fmt, va_list args) {
   bool failed = false;
   if (log_time_string && std::fprintf(p_stream, "%s ", getTimeString()) < 0)
     failed = true;
-  if (log_step_count &&
-      std::fprintf(p_stream, "%4d ", GameManager::getInstance().getStepCount()) < 0)
+  if (log_step_count && std::fprintf(p_stream, "%4d ", loop_state::stepCount()) < 0)
     failed = true;
   int count = std::vfprintf(p_stream, fmt, args);
   if (count < 0)

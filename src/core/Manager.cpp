@@ -1,10 +1,27 @@
 #include <orvane/core/Manager.h>
 
+#include <algorithm>
+#include <new>
+
 #include <orvane/core/LogManager.h>
-#include <orvane/events/Event.h>
-#include <orvane/world/Object.h>
 
 namespace ov {
+
+namespace {
+
+// -1 for no object, or when the list cannot grow.
+int insert(std::vector<Object *> &list, Object *p_o) {
+  if (!p_o)
+    return -1;
+  try {
+    list.push_back(p_o);
+  } catch (const std::bad_alloc &) {
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 Manager::Manager() : type("Manager"), event_list_count(0), is_started(false) {}
 
@@ -42,12 +59,12 @@ int Manager::registerInterest(Object *p_o, std::string event_type) {
   }
   for (int i = 0; i < event_list_count; i++)
     if (event_name[i] == event_type)
-      return obj_list[i].insert(p_o);  // No duplicate check: twice registered, twice called.
+      return insert(obj_list[i], p_o);  // No duplicate check: twice registered, twice called.
   if (event_list_count == MAX_EVENTS)
     return -1;
-  ObjectList &list = obj_list[event_list_count];
+  std::vector<Object *> &list = obj_list[event_list_count];
   list.clear();
-  if (list.insert(p_o) != 0)
+  if (insert(list, p_o) != 0)
     return -1;
   event_name[event_list_count] = event_type;
   event_list_count++;
@@ -58,9 +75,12 @@ int Manager::unregisterInterest(Object *p_o, std::string event_type) {
   for (int i = 0; i < event_list_count; i++) {
     if (event_name[i] != event_type)
       continue;
-    if (obj_list[i].remove(p_o) != 0)
+    std::vector<Object *> &list = obj_list[i];
+    std::vector<Object *>::iterator found = std::find(list.begin(), list.end(), p_o);
+    if (found == list.end())
       return -1;
-    if (obj_list[i].isEmpty()) {  // Give up the slot, keeping the order of the rest.
+    list.erase(found);   // The first occurrence only.
+    if (list.empty()) {  // Give up the slot, keeping the order of the rest.
       for (int j = i; j < event_list_count - 1; j++) {
         event_name[j] = event_name[j + 1];
         obj_list[j] = obj_list[j + 1];
@@ -70,36 +90,6 @@ int Manager::unregisterInterest(Object *p_o, std::string event_type) {
     return 0;
   }
   return -1;
-}
-
-int Manager::onEvent(const Event *p_event) const {
-  std::string event_type = p_event->getType();
-  if (event_type == UNDEFINED_EVENT) {
-    LogManager::getInstance().writeLog(
-        1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", type.c_str(),
-        event_type.c_str());
-    return 0;
-  }
-  if (!isValid(event_type)) {
-    LogManager::getInstance().writeLog(1, "Manager(%s)::onEvent(): Error! Event type %s not valid.",
-                                       type.c_str(), event_type.c_str());
-    return 0;
-  }
-  int count = 0;
-  for (int i = 0; i < event_list_count; i++) {
-    if (event_name[i] != event_type)
-      continue;
-    // Walk a copy, so handlers may register and unregister while we deliver.
-    ObjectList interested = obj_list[i];
-    for (ObjectListIterator li(&interested); !li.isDone(); li.next()) {
-      Object *p_o = li.currentObject();
-      if (p_o->isActive()) {
-        p_o->eventHandler(p_event);
-        count++;
-      }
-    }
-  }
-  return count;
 }
 
 }  // namespace ov

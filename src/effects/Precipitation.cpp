@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/world/WorldManager.h>
 
 namespace ov {

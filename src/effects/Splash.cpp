@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/effects/SplashOrvane.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 
 #include "effects/splash_helpers.h"

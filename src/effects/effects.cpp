@@ -8,12 +8,13 @@
 #include <new>
 #include <vector>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Splash.h>
+#include <orvane/graphics/utility.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 
 namespace ov {

@@ -3,9 +3,8 @@
 #include <climits>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
-#include <orvane/resources/ResourceManager.h>
-#include <orvane/world/Object.h>
+#include <orvane/core/text.h>
+#include "graphics/hooks.h"
 
 namespace ov {
 
@@ -89,7 +88,7 @@ int Animation::deserialize(std::string text) {
   std::string value = match("", "sprite_name");
   if (!value.empty()) {
     log.writeLog(20, "Animation::deserialize(): sprite_name is '%s'", value.c_str());
-    Sprite *p_found = ResourceManager::getInstance().getSprite(value);
+    Sprite *p_found = graphics_hooks::findSprite(value);
     if (p_found)
       setSprite(p_found);
     else

@@ -10,10 +10,9 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
-#include <orvane/input/InputManager.h>
-#include <orvane/world/WorldManager.h>
+#include <orvane/graphics/utility.h>
 #include "graphics/DrawBatch.h"
+#include "graphics/hooks.h"
 #include "graphics/x11.h"
 
 namespace ov {
@@ -181,7 +180,7 @@ int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &des
   p_window->setMouseCursorVisible(config.getShowMouse());
   p_window->setVerticalSyncEnabled(true);
   // The input manager turned key repeat off on the window it started with.
-  if (InputManager::getInstance().isStarted())
+  if (graphics_hooks::keyRepeatOff())
     p_window->setKeyRepeatEnabled(false);
   full_screen = want_full_screen;
   sf::Vector2u size = p_window->getSize();
@@ -348,7 +347,7 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
   if (isHeadless() || !p_window)
     return -1;
 
-  Vector pixel = spacesToPixels(worldToView(world_pos));
+  Vector pixel = spacesToPixels(world_pos - graphics_hooks::viewCorner());
 
   // The rectangle blanks the cell behind the glyph; the glyph sits a little
   // below and right of the text origin, hence the offsets.
@@ -505,11 +504,12 @@ void DisplayManager::setFrameWorkTime(long long microseconds) { frame_work_time 
 // The frame's work time, draw calls and the objects in the world, right-aligned
 // in the view's top row.
 void DisplayManager::drawFrameStats() {
-  int objects = WorldManager::getInstance().getObjectCount();
+  int objects = graphics_hooks::objectCount();
   char text[128];
   std::snprintf(text, sizeof text, "%.1f ms  draws %d  objects %d",
                 (double)frame_work_time / 1000.0, frame_draw_calls, objects);
-  drawString(viewToWorld(Vector((float)window_horizontal_chars, 0)), text, JUSTIFY_RIGHT, WHITE);
+  drawString(Vector((float)window_horizontal_chars, 0) + graphics_hooks::viewCorner(), text,
+             JUSTIFY_RIGHT, WHITE);
 }
 
 }  // namespace ov

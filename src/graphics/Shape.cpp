@@ -7,8 +7,10 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
+#include "graphics/hooks.h"
 
 namespace ov {
 
@@ -95,7 +97,7 @@ void Shape::draw(Vector world_pos) {
     log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
-  Vector p = spacesToPixels(worldToView(world_pos));
+  Vector p = spacesToPixels(world_pos - graphics_hooks::viewCorner());
   if (color != CUSTOM)
     colorToRGB(color, red, green, blue);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <orvane/core/utility.h>
+#include <orvane/world/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>

@@ -5,12 +5,12 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/graphics/DisplayManager.h>
-#include "core/Replay.h"
+#include <orvane/graphics/utility.h>
+#include "core/loop_state.h"
+#include "graphics/hooks.h"
 
 namespace ov {
 
@@ -106,16 +106,16 @@ Vector cellsAt(int pixel_x, int pixel_y) {
   return pixelsToSpaces(Vector(grid.x, grid.y));
 }
 
-// Every event handed to the objects passes here, so that a recording holds
-// exactly what they received.
-void deliver(const InputManager &manager, const Event *p_event) {
-  Replay::getInstance().noteInput(p_event);
-  manager.onEvent(p_event);
-}
+// A window the display makes anew (full screen and back) keeps key repeat off
+// while this manager runs.
+bool keyRepeatOff() { return InputManager::getInstance().isStarted(); }
+const bool HOOKS_INSTALLED = (graphics_hooks::setKeyRepeatOffSource(keyRepeatOff), true);
 
 }  // namespace
 
-InputManager::InputManager() : system_key_enabled{true, true, true} { setType("InputManager"); }
+InputManager::InputManager() : system_key_enabled{true, true, true}, live_input(true) {
+  setType("InputManager");
+}
 
 InputManager::~InputManager() {}
 
@@ -180,10 +180,21 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event
   return keyboard;
 }
 
+int InputManager::deliver(const Event *p_event) const {
+  if (input_hook)
+    input_hook(p_event);
+  return onEvent(p_event);
+}
+
+void InputManager::setInputHook(InputHook hook) { input_hook = hook; }
+
+void InputManager::setLiveInput(bool new_live_input) { live_input = new_live_input; }
+bool InputManager::getLiveInput() const { return live_input; }
+
 void InputManager::getInput() {
-  if (Replay::getInstance().isReplaying()) {
-    // A replay's input comes from its file; the window is read only for
-    // closing and resizing.
+  if (!live_input) {
+    // The input comes from elsewhere; the window is read only for closing
+    // and resizing.
     sf::Event event;
     while (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
       if (!p_window->pollEvent(event))
@@ -192,8 +203,6 @@ void InputManager::getInput() {
       if (window_only && !handleWindowEvent(event))
         break;
     }
-    if (!GameManager::getInstance().getGameOver())
-      Replay::getInstance().deliverInputs(*this);
     return;
   }
   if (Config::getInstance().getHeadless())
@@ -246,14 +255,14 @@ bool InputManager::handleWindowEvent(const sf::Event &event) {
 bool InputManager::handleClosed() {
   LogManager::getInstance().writeLog(
       1, "InputManager::getInput(): Window close event. Setting game over.");
-  GameManager::getInstance().setGameOver(true);
+  loop_state::setGameOver(true);
   return false;
 }
 
 void InputManager::handleKey(const sf::Event::KeyEvent &key_event, EventKeyboardAction action) {
   EventKeyboard keyboard = toEventKeyboard(key_event);
   keyboard.setKeyboardAction(action);
-  deliver(*this, &keyboard);
+  deliver(&keyboard);
   if (action == KEY_PRESSED)
     handleSystemKey(key_event);
 }
@@ -273,7 +282,7 @@ void InputManager::handleMouseMoved(const sf::Event::MouseMoveEvent &move_event)
   mouse.setMouseAction(MOVED);
   mouse.setMouseButton(Mouse::UNDEFINED_MOUSE_BUTTON);
   mouse.setMousePosition(cellsAt(move_event.x, move_event.y));
-  deliver(*this, &mouse);
+  deliver(&mouse);
 }
 
 void InputManager::handleMouseButton(const sf::Event::MouseButtonEvent &button_event) {
@@ -287,7 +296,7 @@ void InputManager::handleMouseButton(const sf::Event::MouseButtonEvent &button_e
   if (sf::Mouse::isButtonPressed(sf::Mouse::Middle))
     mouse.setMouseButton(Mouse::MIDDLE);
   mouse.setMousePosition(cellsAt(button_event.x, button_event.y));
-  deliver(*this, &mouse);
+  deliver(&mouse);
 }
 
 void InputManager::handleResized(const sf::Event::SizeEvent &size_event) {
@@ -300,7 +309,7 @@ void InputManager::handleJoystickButton(const sf::Event::JoystickButtonEvent &bu
   joystick.setJoystickId((int)button_event.joystickId);
   joystick.setJoystickAction(action);
   joystick.setButton((int)button_event.button);
-  deliver(*this, &joystick);
+  deliver(&joystick);
 }
 
 void InputManager::handleJoystickMoved(const sf::Event::JoystickMoveEvent &move_event) {
@@ -309,7 +318,7 @@ void InputManager::handleJoystickMoved(const sf::Event::JoystickMoveEvent &move_
   joystick.setJoystickAction(JOYSTICK_AXIS_MOVED);
   joystick.setAxis((Joystick::Axis)move_event.axis);  // Same numbering.
   joystick.setPosition(move_event.position);
-  deliver(*this, &joystick);
+  deliver(&joystick);
 }
 
 void InputManager::handleJoystickConnection(const sf::Event::JoystickConnectEvent &connect_event,
@@ -320,7 +329,7 @@ void InputManager::handleJoystickConnection(const sf::Event::JoystickConnectEven
   EventJoystick joystick;
   joystick.setJoystickId((int)connect_event.joystickId);
   joystick.setJoystickAction(action);
-  deliver(*this, &joystick);
+  deliver(&joystick);
 }
 
 void InputManager::setSystemKeyEnabled(SystemKey key, bool enabled) {
@@ -342,7 +351,7 @@ void InputManager::sampleMouse() const {
     if (!sf::Mouse::isButtonPressed(button))
       continue;
     mouse.setMouseButton(toEngineButton(button));
-    deliver(*this, &mouse);
+    deliver(&mouse);
   }
 }
 
@@ -353,7 +362,7 @@ void InputManager::sampleKeyboard() const {
     EventKeyboard keyboard;
     keyboard.setKey(toEngineKey(code));
     keyboard.setKeyboardAction(KEY_DOWN);
-    deliver(*this, &keyboard);
+    deliver(&keyboard);
   }
 }
 

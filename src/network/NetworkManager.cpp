@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
+#include "core/loop_state.h"
 #include "platform/platform.h"
 
 namespace ov {
@@ -378,7 +378,7 @@ void cleanUp(int signal) {
   log.writeLog("NetworkManager cleanUp(): Signal is %d. Shutting down.", signal);
   NetworkManager::getInstance().shutDown();
   log.writeLog("NetworkManager cleanUp(): Calling game manager shutdown.");
-  GameManager::getInstance().shutDown();
+  loop_state::shutDownEngine();
   std::exit(signal);
 }
 

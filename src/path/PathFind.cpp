@@ -7,9 +7,11 @@
 #include <new>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 
 namespace ov {
 

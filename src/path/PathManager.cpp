@@ -4,13 +4,29 @@
 #include <new>
 
 #include <orvane/core/Clock.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/world/Object.h>
+#include "core/loop_state.h"
+#include "world/path_hooks.h"
 
 namespace ov {
+
+namespace {
+
+// Objects live in the world below this module: they reach their searches
+// through these.
+PathFind *startSearch(Object *p_o, Vector position) {
+  return PathManager::getInstance().startSearch(p_o, position);
+}
+void dropSearch(PathFind *&p_path_find) { PathManager::getInstance().dropSearch(p_path_find); }
+void forgetTarget(const Object *p_o) { PathManager::getInstance().forgetTarget(p_o); }
+void aimSearch(PathFind *p_path_find, Object *p_target) { p_path_find->setTarget(p_target); }
+const bool HOOKS_INSTALLED =
+    (path_hooks::install({startSearch, dropSearch, forgetTarget, aimSearch}), true);
+
+}  // namespace
 
 PathManager::PathManager() : min_cycle_time(0) { setType("PathManager"); }
 
@@ -28,7 +44,7 @@ int PathManager::startUp() {
     return 0;
   }
   // Searches get at least a tenth of a frame, however late the frame runs.
-  min_cycle_time = GameManager::getInstance().getFrameTime() / 10;
+  min_cycle_time = loop_state::frameTime() / 10;
   Manager::startUp();
   log.writeLog(5, "PathManager::startUp(): successfully started.");
   return 0;

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
+#include "graphics/hooks.h"
 
 namespace ov {
 
 namespace {
+
+// An animation read from text, in the graphics below, finds its sprite here.
+Sprite *findSprite(std::string label) { return ResourceManager::getInstance().getSprite(label); }
+const bool HOOKS_INSTALLED = (graphics_hooks::setSpriteFinder(findSprite), true);
 
 typedef std::vector<std::string> Lines;
 

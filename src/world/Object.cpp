@@ -6,20 +6,20 @@
 #include <cstdlib>
 #include <vector>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/path/PathFind.h>
-#include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/WorldManager.h>
+#include "core/loop_state.h"
+#include "world/path_hooks.h"
 
 namespace ov {
 
@@ -36,10 +36,12 @@ int takeId() {
   return taken;
 }
 
-// The manager that keeps the interest lists for an event type.
+// The manager that keeps the interest lists for an event type. Step events
+// are the game manager's, reached through the loop state since the loop sits
+// above the world; without it linked in, the world manager refuses them.
 Manager &managerFor(const std::string &event_type) {
-  if (event_type == STEP_EVENT)
-    return GameManager::getInstance();
+  if (event_type == STEP_EVENT && loop_state::stepManager())
+    return *loop_state::stepManager();
   if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == JOYSTICK_EVENT)
     return InputManager::getInstance();
   if (isNetworkEvent(event_type))
@@ -87,14 +89,6 @@ std::vector<Vector> readPathNodes(const std::string &value) {
 
 }  // namespace
 
-bool serialSelects(std::string attr, std::string token, bool modified) {
-  if (attr == "ALL")
-    return true;
-  if (attr.empty())
-    return modified;
-  return attr.find(token) != std::string::npos;
-}
-
 std::string toString(Path path) {
   std::string text;
   for (const Vector &node : path.getNodes())
@@ -126,9 +120,8 @@ Object::Object()
 Object::~Object() {
   for (int i = event_count - 1; i >= 0; i--)
     unregisterInterest(event_name[i]);
-  PathManager &path_manager = PathManager::getInstance();
-  path_manager.dropSearch(p_path_find);
-  path_manager.forgetTarget(this);  // No search may keep aiming at a destroyed object.
+  path_hooks::drop(p_path_find);
+  path_hooks::forget(this);  // No search may keep aiming at a destroyed object.
   WorldManager::getInstance().removeObject(this);
 }
 
@@ -437,9 +430,8 @@ int Object::unregisterInterest(std::string event_type) {
 PathFind *Object::getPathFind() const { return p_path_find; }
 
 void Object::pathTo(Vector where) {
-  PathManager &path_manager = PathManager::getInstance();
-  path_manager.dropSearch(p_path_find);
-  p_path_find = path_manager.startSearch(this, where);
+  path_hooks::drop(p_path_find);
+  p_path_find = path_hooks::start(this, where);
   if (!p_path_find)
     return;
   if (follow_path) {  // Stop, without aiming anywhere, until the new path is found.
@@ -454,7 +446,7 @@ void Object::pathTo(Object *p_target) {
     return;
   pathTo(p_target->getPosition());
   if (p_path_find)
-    p_path_find->setTarget(p_target);
+    path_hooks::aim(p_path_find, p_target);
   else
     LogManager::getInstance().writeLog("Object::pathTo(): path find not allocated!");
 }
@@ -472,7 +464,7 @@ int Object::eventHandler(const Event *p_event) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
-  PathManager::getInstance().dropSearch(p_path_find);
+  path_hooks::drop(p_path_find);
   return 1;
 }
 

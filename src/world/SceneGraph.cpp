@@ -2,10 +2,11 @@
 
 #include <orvane/core/Config.h>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/geometry/utility.h>
+#include <orvane/world/utility.h>
 
+#include "core/loop_state.h"
 #include "world/SpatialGrid.h"
 
 namespace ov {
@@ -15,7 +16,7 @@ namespace {
 bool validAltitude(int altitude) { return altitude >= 0 && altitude <= MAX_ALTITUDE; }
 
 // Failures during clean-up after the game is over are expected and not reported.
-bool gameRunning() { return !GameManager::getInstance().getGameOver(); }
+bool gameRunning() { return !loop_state::gameOver(); }
 
 }  // namespace
 
@@ -367,6 +368,10 @@ int SceneGraph::updateSolidness(Object *p_o, Solidness new_solidness) {
 }
 
 int SceneGraph::updateType(Object *p_o, std::string new_type) {
+  // The type map lists active objects only: an inactive one joins it, under
+  // the type it has then, when it is activated.
+  if (!p_o->isActive())
+    return 0;
   LogManager &log = LogManager::getInstance();
   std::string old_type = p_o->getType();
   if (type_map[old_type].remove(p_o) != 0) {
@@ -376,7 +381,7 @@ int SceneGraph::updateType(Object *p_o, std::string new_type) {
   }
   if (type_map[new_type].insert(p_o) != 0) {
     log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
-                 p_o->getId(), old_type.c_str());
+                 p_o->getId(), new_type.c_str());
     return -1;
   }
   return 0;

@@ -3,10 +3,11 @@
 #include <climits>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventView.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 
 namespace ov {
 

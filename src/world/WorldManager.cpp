@@ -1,17 +1,46 @@
 #include <orvane/world/WorldManager.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/events/EventCollision.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/world/ViewObject.h>
+#include <orvane/world/utility.h>
+#include "graphics/hooks.h"
 
 namespace ov {
+
+namespace {
+
+// The display below draws in world cells and counts the world's objects.
+Vector viewCorner() { return WorldManager::getInstance().getView().getCorner(); }
+int objectCount() { return WorldManager::getInstance().getObjectCount(); }
+const bool HOOKS_INSTALLED = (graphics_hooks::setViewCornerSource(viewCorner),
+                              graphics_hooks::setObjectCountSource(objectCount), true);
+
+const std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
+const std::uint64_t FNV_PRIME = 1099511628211ULL;
+
+void mix(std::uint64_t *p_hash, const void *p_bytes, std::size_t size) {
+  const unsigned char *p = static_cast<const unsigned char *>(p_bytes);
+  for (std::size_t i = 0; i < size; i++)
+    *p_hash = (*p_hash ^ p[i]) * FNV_PRIME;
+}
+
+// Floats go in by their bits: the checksum is for exact equality.
+void mixFloat(std::uint64_t *p_hash, float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  mix(p_hash, &bits, sizeof bits);
+}
+
+}  // namespace
 
 WorldManager::WorldManager() : p_view_following(nullptr) { setType("WorldManager"); }
 
@@ -128,6 +157,23 @@ void WorldManager::setUseIndex(bool new_use_index) { scene_graph.setUseIndex(new
 bool WorldManager::getUseIndex() const { return scene_graph.getUseIndex(); }
 
 std::uint64_t WorldManager::getChangeCount() const { return scene_graph.getChangeCount(); }
+
+std::uint64_t WorldManager::getChecksum() const {
+  ObjectList all = getAllObjects(true);
+  std::uint64_t hash = FNV_OFFSET;
+  for (ObjectListIterator it(&all); !it.isDone(); it.next()) {
+    const Object *p_o = it.currentObject();
+    int id = p_o->getId();
+    mix(&hash, &id, sizeof id);
+    mixFloat(&hash, p_o->getPosition().getX());
+    mixFloat(&hash, p_o->getPosition().getY());
+    mixFloat(&hash, p_o->getVelocity().getX());
+    mixFloat(&hash, p_o->getVelocity().getY());
+  }
+  int count = all.getCount();
+  mix(&hash, &count, sizeof count);
+  return hash;
+}
 
 template <typename Hit>
 ObjectList WorldManager::activeObjectsWhere(Hit hits) const {

@@ -25,7 +25,6 @@
 
 #include <orvane/orvane.h>
 #include "Player.h"
-#include "core/Replay.h"
 #include "level.h"
 #include "platform/platform.h"
 
@@ -141,10 +140,7 @@ class Driver : public ov::platform::TimeSource {
   // with a held-down event each step for every held key.
   void deliverRandomly() {
     ov::InputManager &input = ov::InputManager::getInstance();
-    auto deliver = [&input](const ov::Event &event) {
-      ov::Replay::getInstance().noteInput(&event);
-      input.onEvent(&event);
-    };
+    auto deliver = [&input](const ov::Event &event) { input.deliver(&event); };
     std::uniform_int_distribution<int> any_key(-1, 120);
     for (int i = 0; i < 2; i++) {
       if (!chance(0.15))

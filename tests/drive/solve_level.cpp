@@ -38,7 +38,6 @@
 
 #include <orvane/orvane.h>
 #include "Player.h"
-#include "core/Replay.h"
 #include "level.h"
 #include "platform/platform.h"
 
@@ -100,8 +99,7 @@ void deliverKeys(Keys before, Keys now) {
     ov::EventKeyboard keyboard;
     keyboard.setKey(key);
     keyboard.setKeyboardAction(action);
-    ov::Replay::getInstance().noteInput(&keyboard);  // Kept when recording.
-    input.onEvent(&keyboard);
+    input.deliver(&keyboard);  // Recorded too, when recording.
   };
   for (const Held &held : keys)
     if (held.before != held.now)

@@ -15,9 +15,8 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
 #include <orvane/effects/Precipitation.h>
@@ -25,6 +24,8 @@
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"
 

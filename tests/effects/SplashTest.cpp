@@ -15,7 +15,6 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/effects/Splash.h>
 #include <orvane/effects/SplashOrvane.h>
@@ -24,6 +23,7 @@
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"
 

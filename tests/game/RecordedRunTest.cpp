@@ -83,10 +83,18 @@ class GravityFlipRun : public testing::Test {
     return dynamic_cast<Player *>(ov::WorldManager::getInstance().getViewFollowing());
   }
 
-  void expectAllOf(const std::string &run, const std::string &printed) {
-    EXPECT_EQ(printed, matched(run) + "\n");
-    EXPECT_TRUE(log.contains(matched(run)));
+  // The run plays every recorded step; the replay gives its verdict when the
+  // session ends.
+  void playAll(const std::string &run) {
+    EXPECT_EQ(play(), "");
     EXPECT_EQ(ov::GameManager::getInstance().getStepCount(), recordedSteps(run));
+  }
+
+  void expectMatched(const std::string &run) {
+    testing::internal::CaptureStdout();
+    ov::GameManager::getInstance().shutDown();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), matched(run) + "\n");
+    EXPECT_TRUE(log.contains(matched(run)));
   }
 
   // The tour ends back near the start with gravity normal again, never
@@ -124,26 +132,30 @@ class GravityFlipRun : public testing::Test {
 
 TEST_F(GravityFlipRun, TheTourMatchesHeadless) {
   ASSERT_NO_FATAL_FAILURE(startHeadless(TOUR));
-  expectAllOf(TOUR, play());
+  playAll(TOUR);
   expectTheToursEnd();
+  expectMatched(TOUR);
 }
 
 TEST_F(GravityFlipRun, TheTourMatchesInAWindow) {
   ASSERT_NO_FATAL_FAILURE(startInAWindow(TOUR));
-  expectAllOf(TOUR, play());
+  playAll(TOUR);
   expectTheToursEnd();
+  expectMatched(TOUR);
 }
 
 TEST_F(GravityFlipRun, TheWinningRunMatchesHeadlessAndReachesTheFlag) {
   ASSERT_NO_FATAL_FAILURE(startHeadless(WIN));
-  expectAllOf(WIN, play());
+  playAll(WIN);
   expectTheFlag();
+  expectMatched(WIN);
 }
 
 TEST_F(GravityFlipRun, TheWinningRunMatchesInAWindowAndReachesTheFlag) {
   ASSERT_NO_FATAL_FAILURE(startInAWindow(WIN));
-  expectAllOf(WIN, play());
+  playAll(WIN);
   expectTheFlag();
+  expectMatched(WIN);
 }
 
 // A person could play the winning run: it uses only the game's four keys, and

@@ -16,13 +16,13 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/effects/effects.h>
 #include <orvane/graphics/Animation.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>

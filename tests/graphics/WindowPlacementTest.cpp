@@ -11,10 +11,10 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
+#include <orvane/loop/GameManager.h>
 #include "OwnScreen.h"
 #include "TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include <orvane/core/utility.h>
+#include <orvane/world/utility.h>
 #include <orvane/grid/CellGrid.h>
 #include <orvane/grid/DijkstraMap.h>
 #include <orvane/grid/FieldOfView.h>

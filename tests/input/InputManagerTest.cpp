@@ -18,13 +18,13 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "OwnScreen.h"

@@ -13,15 +13,18 @@
 #include <vector>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventPath.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/graphics/DisplayManager.h>
-#include <orvane/path/Path.h>
+#include <orvane/graphics/Path.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 #include "TestSupport.h"
 
 namespace {

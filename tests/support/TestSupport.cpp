@@ -12,10 +12,10 @@
 #include <SFML/Graphics.hpp>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/utility.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/WorldManager.h>
 #include "level.h"
 

@@ -42,10 +42,10 @@ class LogCapture {
 // Applies "key:value," items over the current configuration.
 void setConfig(const std::string &items);
 
-// Writes text to a fresh temporary file and returns its name.
 // Runs a shell command; what it printed on its standard output.
 std::string commandOutput(const std::string &command);
 
+// Writes text to a fresh temporary file and returns its name.
 std::string writeTempFile(const std::string &text, const std::string &suffix = ".txt");
 
 // A clock that moves only when told to, or when the engine sleeps. Installed

@@ -112,9 +112,9 @@ TEST_F(SceneGraphTest, ListsFollowEverySetter) {
   }
   EXPECT_EQ(p_o->getType(), "spike");
   EXPECT_EQ(p_o->getAltitude(), 3);
-  // Retyping an inactive object is reported, and done all the same.
-  EXPECT_TRUE(
-      world.log.contains("SceneGraph::updateType(): Error! Unable to remove Object (1) type wall"));
+  // An inactive object is in no type list: retyping it is no error, and it
+  // comes back under its new type (checked above).
+  EXPECT_FALSE(world.log.contains("SceneGraph::updateType(): Error!"));
 }
 
 TEST_F(SceneGraphTest, ReenteringAListGoesToItsEnd) {

@@ -2,8 +2,7 @@
 #define OV_MANAGER_H
 
 #include <string>
-
-#include <orvane/world/ObjectList.h>
+#include <vector>
 
 namespace ov {
 
@@ -14,7 +13,9 @@ class Object;
 const int MAX_EVENTS = 100;
 
 // The base of every engine manager: a type name, the started flag, and the
-// objects interested in each event type the manager handles.
+// objects interested in each event type the manager handles. The lists hold
+// objects without knowing them; handing an event to them (onEvent) is
+// compiled with the world, where an object is known.
 class Manager {
  public:
   Manager();
@@ -46,7 +47,7 @@ class Manager {
   std::string type;
   int event_list_count;
   std::string event_name[MAX_EVENTS];
-  ObjectList obj_list[MAX_EVENTS];
+  std::vector<Object *> obj_list[MAX_EVENTS];
   bool is_started;
 };
 

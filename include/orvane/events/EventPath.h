@@ -2,7 +2,7 @@
 #define OV_EVENT_PATH_H
 
 #include <orvane/events/Event.h>
-#include <orvane/path/Path.h>
+#include <orvane/graphics/Path.h>
 
 namespace ov {
 

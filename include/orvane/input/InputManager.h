@@ -1,6 +1,7 @@
 #ifndef OV_INPUT_MANAGER_H
 #define OV_INPUT_MANAGER_H
 
+#include <functional>
 #include <string>
 
 #include <SFML/Window/Event.hpp>
@@ -23,8 +24,11 @@ enum class SystemKey : int {
 // Turns the window's input into keyboard, mouse and joystick events, once per
 // game-loop iteration: first the queued window events (close, resize, keys,
 // mouse moves and clicks, gamepads), then the live state of the mouse buttons
-// and of the keys a game usually holds down. Joystick events go to the objects
-// registered for "ov-joystick", whose registrations the world manager keeps.
+// and of the keys a game usually holds down. The objects registered here for
+// "ov-keyboard", "ov-mouse" and "ov-joystick" receive them.
+//
+// Every input event handed to the objects goes through deliver(), and through
+// the input hook when one is set: that is where a recording notes them.
 class InputManager : public Manager {
  public:
   static InputManager &getInstance();
@@ -35,12 +39,27 @@ class InputManager : public Manager {
   // Turns key repeat back on, if the window is still there.
   void shutDown() override;
 
-  // Only keyboard and mouse events.
+  // Keyboard, mouse and joystick events.
   bool isValid(std::string event_type) const override;
 
-  // Delivers this iteration's keyboard and mouse events to the interested
-  // objects. A window close sets game over and ends the call at once.
+  // Delivers this iteration's keyboard, mouse and joystick events to the
+  // interested objects. A window close sets game over and ends the call at once.
   void getInput();
+
+  // Hands one input event to the interested objects, after showing it to the
+  // input hook; the number of objects it reached. The window's events arrive
+  // here, and so may events a replay or a test makes.
+  int deliver(const Event *p_event) const;
+
+  // Called with every event deliver() hands out, before the objects get it.
+  // One hook at a time; an empty function removes it.
+  using InputHook = std::function<void(const Event *p_event)>;
+  void setInputHook(InputHook hook);
+
+  // Off while something else supplies the input (a replay): getInput then
+  // reads the window only for closing and resizing, and delivers nothing.
+  void setLiveInput(bool new_live_input);
+  bool getLiveInput() const;
 
   // Translates one window event and delivers what it becomes: every polled
   // event goes through here. False once the window was closed.
@@ -74,6 +93,8 @@ class InputManager : public Manager {
   void sampleKeyboard() const;
 
   bool system_key_enabled[3];
+  InputHook input_hook;
+  bool live_input;
 };
 
 }  // namespace ov

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <orvane/geometry/Vector.h>
-#include <orvane/path/Path.h>
+#include <orvane/graphics/Path.h>
 
 namespace ov {
 

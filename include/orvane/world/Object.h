@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <orvane/core/text.h>
 #include <orvane/events/Event.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Animation.h>
+#include <orvane/graphics/Path.h>
 #include <orvane/graphics/Shape.h>
-#include <orvane/path/Path.h>
 
 namespace ov {
 
@@ -162,11 +163,6 @@ class Object {
 
 // The nodes from first to last as "x;y|" each, whatever the current node.
 std::string toString(Path path);
-
-// Shared by the serializers of objects, view objects and animations.
-// Whether serialize(attr) writes an attribute with this selection token
-// (such as "POSITION,") and modified flag.
-bool serialSelects(std::string attr, std::string token, bool modified);
 
 }  // namespace ov
 

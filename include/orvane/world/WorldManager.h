@@ -52,6 +52,10 @@ class WorldManager : public Manager {
   bool getUseIndex() const;
   // Moves whenever a change can alter which cells a solid object blocks.
   std::uint64_t getChangeCount() const;
+  // A 64-bit hash of every object's id, position and velocity, in the world's
+  // order (active objects, then inactive ones), and of the object count: two
+  // runs whose worlds agree exactly give the same value.
+  std::uint64_t getChecksum() const;
 
   SceneGraph &getSceneGraph();
 

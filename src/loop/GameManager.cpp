@@ -1,4 +1,4 @@
-#include <orvane/core/GameManager.h>
+#include <orvane/loop/GameManager.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +13,28 @@
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/WorldManager.h>
-#include "core/Replay.h"
+#include "core/loop_state.h"
 #include "platform/platform.h"
+#include "replay/Replay.h"
 
 namespace ov {
 
 namespace {
 const char *const STARS = "****************************************************";
 const int TIMER_REFUSED = 97;  // The answer of a timer that cannot give 1 ms.
+
+// The modules below reach the loop only through these: objects register for
+// step events with the game manager, and the network's signal clean-up stops
+// the whole engine.
+Manager *stepManager() { return &GameManager::getInstance(); }
+void shutDownEngine() { GameManager::getInstance().shutDown(); }
+const bool HOOKS_INSTALLED = (loop_state::setStepManagerSource(stepManager),
+                              loop_state::setShutDownAction(shutDownEngine), true);
 }  // namespace
 
-GameManager::GameManager() : game_over(false), frame_time(0), step_count(0) {
-  setType("GameManager");
-}
+// The flags and counters start cleared in the loop state, which a module below
+// may have set before the first call here (a window closed): they are not reset.
+GameManager::GameManager() { setType("GameManager"); }
 
 GameManager::~GameManager() {}
 
@@ -58,7 +67,8 @@ int GameManager::startUp() {
     return -1;
   config.writeToLog();
 
-  frame_time = config.getFrameTime();
+  int frame_time = config.getFrameTime();
+  loop_state::setFrameTime(frame_time);
   log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
 
   if (startManagers() != 0)
@@ -77,7 +87,7 @@ int GameManager::startUp() {
   if (platform::timeBeginPeriod(1) == TIMER_REFUSED)
     log.writeLog(1, "GameManager()::startUp(): Warning!  timeBeginPeriod() cannot accept 1 msec.");
 
-  game_over = false;
+  setGameOver(false);
   Manager::startUp();
   log.writeLog(5, "GameManager::startUp(): successfully started.");
   return 0;
@@ -147,15 +157,19 @@ void GameManager::run() {
   Replay &replay = Replay::getInstance();
   Clock game_clock;
   std::int64_t adjust_time = 0;  // 64-bit: a long frame in microseconds overflows an int.
+  const int frame_time = getFrameTime();
   log.writeLog(1, "GameManager::run(): starting game loop");
 
-  game_over = false;
-  step_count = 0;
-  while (!game_over) {
-    replay.beginStep(step_count);
+  setGameOver(false);
+  int step_count = 0;
+  loop_state::setStepCount(step_count);
+  while (!getGameOver()) {
+    replay.beginStep();
     game_clock.delta();
     display_manager.swapBuffers();  // Shows the last iteration's picture.
     InputManager::getInstance().getInput();
+    if (!getGameOver())
+      replay.deliverInputs();
 
     EventStep step(step_count);
     onEvent(&step);
@@ -164,7 +178,7 @@ void GameManager::run() {
 
     world_manager.update();
     world_manager.draw();
-    replay.endStep(step_count);
+    replay.endStep();
 
     // Path finding gets most of what is left of the frame (nothing, or less, when late).
     std::int64_t left_time = (std::int64_t)frame_time * 1000 - game_clock.split() - adjust_time;
@@ -188,9 +202,8 @@ void GameManager::run() {
                      (int)(loop_time / 1000));
       adjust_time = 0;
     }
-    step_count++;
+    loop_state::setStepCount(++step_count);
   }
-  replay.endRun();
   log.writeLog(1, "GameManager::run(): end of game loop");
 }
 
@@ -200,7 +213,7 @@ void GameManager::pollNetwork(const Clock &game_clock) {
   NetworkManager &network_manager = NetworkManager::getInstance();
   if (network_manager.isServer())
     network_manager.accept();
-  int network_budget = (int)(0.2f * (float)frame_time * 1000.0f);
+  int network_budget = (int)(0.2f * (float)getFrameTime() * 1000.0f);
   int deadline = (int)game_clock.split() + network_budget;
   bool had_data;
   do {
@@ -216,7 +229,7 @@ void GameManager::pollNetwork(const Clock &game_clock) {
 
 void GameManager::shutDown() {
   LogManager &log = LogManager::getInstance();
-  game_over = true;
+  setGameOver(true);
   if (platform::timeEndPeriod(1) == TIMER_REFUSED)
     log.writeLog(1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
@@ -235,10 +248,10 @@ void GameManager::shutDown() {
   Manager::shutDown();
 }
 
-void GameManager::setGameOver(bool new_game_over) { game_over = new_game_over; }
-bool GameManager::getGameOver() const { return game_over; }
-int GameManager::getFrameTime() const { return frame_time; }
-int GameManager::getStepCount() const { return step_count; }
+void GameManager::setGameOver(bool new_game_over) { loop_state::setGameOver(new_game_over); }
+bool GameManager::getGameOver() const { return loop_state::gameOver(); }
+int GameManager::getFrameTime() const { return loop_state::frameTime(); }
+int GameManager::getStepCount() const { return loop_state::stepCount(); }
 
 void doShutDown(int signal) {
   LogManager::getInstance().writeLog(1, "doShutDown(): Signal is %d.  Shutting down.", signal);

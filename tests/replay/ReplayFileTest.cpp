@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <orvane/path/Path.h>
+#include <orvane/graphics/Path.h>
 
 #include <orvane/graphics/DisplayManager.h>
 

@@ -20,6 +20,10 @@
 
 namespace {
 
+// When not -1, the step in which the first wanderer hands a key press to the
+// input manager itself, as a program that makes its own input would.
+int inject_key_step = -1;
+
 // Wanders by random numbers and by the time it measures itself, so a replay
 // that got the seed or the clock wrong shows in the world's checksum.
 class Wanderer : public ov::Object {
@@ -40,6 +44,12 @@ class Wanderer : public ov::Object {
       times.push_back(elapsed);
       if (step == extra_reading_step)
         clock.split();
+      if (step == inject_key_step && end_after_steps > 0) {
+        ov::EventKeyboard key;
+        key.setKey(ov::Keyboard::Q);
+        key.setKeyboardAction(ov::KEY_PRESSED);
+        ov::InputManager::getInstance().deliver(&key);
+      }
       float pace = (float)elapsed / 10000.0f;
       setVelocity(ov::Vector(pace * (float)(std::rand() % 3 - 1), pace * 0.5f));
       if (step + 1 == end_after_steps)
@@ -85,8 +95,9 @@ struct Outcome {
   std::vector<std::string> inputs;
 };
 
-// One whole run of a small headless game with a 5 ms frame and a clock-drawn seed.
-Outcome runGame(int extra_reading_step = -1) {
+// One whole session of a small headless game with a 5 ms frame and a
+// clock-drawn seed, optionally after the title show, which runs a loop of its own.
+Outcome runGame(int extra_reading_step = -1, bool splash_first = false) {
   Outcome outcome;
   setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
   ovtest::setConfig("headless:true,frame_time:5,random_seed:0,");
@@ -95,6 +106,8 @@ Outcome runGame(int extra_reading_step = -1) {
   ov::GameManager &game = ov::GameManager::getInstance();
   outcome.start_result = game.startUp();
   if (outcome.start_result == 0) {
+    if (splash_first)
+      ov::splash();
     Wanderer *p_wanderer = new Wanderer(STEPS, extra_reading_step);
     for (int i = 0; i < 3; i++)
       new Wanderer(-1, -1);
@@ -127,7 +140,7 @@ class RecordedRun : public testing::Test {
     if (pid == 0) {
       ovtest::LogCapture child_log(false);
       setenv("ORVANE_RECORD", file.c_str(), 1);
-      Outcome outcome = runGame();
+      Outcome outcome = runGame(-1, splashFirst());
       {
         std::ofstream times(times_file);
         for (long long t : outcome.times)
@@ -162,6 +175,8 @@ class RecordedRun : public testing::Test {
       text.insert(line_end, extra);
     std::ofstream(file, std::ios::binary) << text;
   }
+
+  virtual bool splashFirst() const { return false; }
 
   // The checksum line of a step.
   std::string checksumLine(int step) {
@@ -205,6 +220,26 @@ TEST_F(RecordedRun, RecordedInputIsDeliveredInItsStep) {
                                       "5 joystick 2 3 -1 -1 0"}));
 }
 
+// Input delivered through the input manager is recorded, whatever made it, and
+// the replay hands it out in the step it came in.
+class RecordedRunWithInput : public RecordedRun {
+ protected:
+  void SetUp() override {
+    inject_key_step = 6;
+    RecordedRun::SetUp();  // Records in a child, which takes the setting along.
+    inject_key_step = -1;
+  }
+};
+
+TEST_F(RecordedRunWithInput, InputDeliveredThroughTheInputManagerIsRecorded) {
+  EXPECT_NE(text.find("\nstep 6\nk " + std::to_string(ov::Keyboard::Q) + " 0\n"),
+            std::string::npos);
+  Outcome replay = runGame();
+  EXPECT_EQ(replay.out, "replay: matched 40 steps\n");
+  EXPECT_EQ(replay.inputs,
+            (std::vector<std::string>{"6 key " + std::to_string(ov::Keyboard::Q) + " 0"}));
+}
+
 TEST_F(RecordedRun, AWrongChecksumIsReportedAtItsStepAndEndsTheRun) {
   std::string line = checksumLine(10);
   std::string damaged = line;
@@ -225,6 +260,34 @@ TEST_F(RecordedRun, ARunThatEndsBeforeTheRecordingDiverges) {
   edit("end 40", "step 40\nend 41\n", true);
   Outcome replay = runGame();
   EXPECT_EQ(replay.out, "replay: diverged at step 40\n");
+}
+
+// The title show's 90 steps, then the game's 40: one recording, numbered
+// straight through, that replays matched through both loops.
+class RecordedSession : public RecordedRun {
+ protected:
+  bool splashFirst() const override { return true; }
+};
+
+TEST_F(RecordedSession, SplashThenGameRecordsAndReplaysAsOneRun) {
+  const int SPLASH_STEPS = 90;
+  const int TOTAL = SPLASH_STEPS + STEPS;
+  EXPECT_NE(text.find("\nstep " + std::to_string(SPLASH_STEPS) + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nend " + std::to_string(TOTAL) + "\n"), std::string::npos);
+  ASSERT_EQ(recorded_times.size(), (size_t)STEPS);
+
+  Outcome replay = runGame(-1, true);
+  EXPECT_EQ(replay.out, "replay: matched " + std::to_string(TOTAL) + " steps\n");
+  EXPECT_EQ(replay.steps_run, STEPS);
+  EXPECT_EQ(replay.times, recorded_times);
+}
+
+TEST_F(RecordedSession, InputRecordedInTheGameLoopArrivesThere) {
+  // Step 100 of the session is step 10 of the game's loop.
+  edit("step 100", "k 36 0\n");
+  Outcome replay = runGame(-1, true);
+  EXPECT_EQ(replay.out, "replay: matched 130 steps\n");
+  EXPECT_EQ(replay.inputs, (std::vector<std::string>{"10 key 36 0"}));
 }
 
 TEST(Replay, AnUnusableFileIsRefusedBeforeTheRunStarts) {

@@ -1,4 +1,4 @@
-#include "core/Replay.h"
+#include "replay/Replay.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,36 +7,19 @@
 #include <sstream>
 
 #include <orvane/core/Config.h>
-#include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
-#include <orvane/core/Manager.h>
+#include <orvane/core/version.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
-#include <orvane/world/Object.h>
-#include <orvane/world/ObjectList.h>
+#include <orvane/input/InputManager.h>
 #include <orvane/world/WorldManager.h>
+#include "core/loop_state.h"
 #include "platform/platform.h"
 
 namespace ov {
 
 namespace {
-
-const std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
-const std::uint64_t FNV_PRIME = 1099511628211ULL;
-
-void mix(std::uint64_t *p_hash, const void *p_bytes, std::size_t size) {
-  const unsigned char *p = static_cast<const unsigned char *>(p_bytes);
-  for (std::size_t i = 0; i < size; i++)
-    *p_hash = (*p_hash ^ p[i]) * FNV_PRIME;
-}
-
-// Floats go in by their bits: the checksum is for exact equality.
-void mixFloat(std::uint64_t *p_hash, float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  mix(p_hash, &bits, sizeof bits);
-}
 
 std::string engineVersion() {
   char text[32];
@@ -97,13 +80,13 @@ bool canDeliver(const ReplayInput &in) {
   return in.action >= JOYSTICK_BUTTON_PRESSED && in.action <= JOYSTICK_DISCONNECTED;
 }
 
-void deliverInput(const ReplayInput &in, const Manager &input_manager) {
+void deliverInput(const ReplayInput &in, const InputManager &input_manager) {
   switch (in.kind) {
     case REPLAY_KEYBOARD: {
       EventKeyboard keyboard;
       keyboard.setKey((Keyboard::Key)in.code);
       keyboard.setKeyboardAction((EventKeyboardAction)in.action);
-      input_manager.onEvent(&keyboard);
+      input_manager.deliver(&keyboard);
       break;
     }
     case REPLAY_MOUSE: {
@@ -111,7 +94,7 @@ void deliverInput(const ReplayInput &in, const Manager &input_manager) {
       mouse.setMouseAction((EventMouseAction)in.action);
       mouse.setMouseButton((Mouse::Button)in.code);
       mouse.setMousePosition(Vector(in.x, in.y));
-      input_manager.onEvent(&mouse);
+      input_manager.deliver(&mouse);
       break;
     }
     case REPLAY_JOYSTICK: {
@@ -123,31 +106,13 @@ void deliverInput(const ReplayInput &in, const Manager &input_manager) {
       else
         joystick.setButton(in.code);
       joystick.setPosition(in.x);
-      input_manager.onEvent(&joystick);
+      input_manager.deliver(&joystick);
       break;
     }
   }
 }
 
 }  // namespace
-
-std::uint64_t worldChecksum(int *p_object_count) {
-  ObjectList all = WorldManager::getInstance().getAllObjects(true);
-  std::uint64_t hash = FNV_OFFSET;
-  for (ObjectListIterator it(&all); !it.isDone(); it.next()) {
-    const Object *p_o = it.currentObject();
-    int id = p_o->getId();
-    mix(&hash, &id, sizeof id);
-    mixFloat(&hash, p_o->getPosition().getX());
-    mixFloat(&hash, p_o->getPosition().getY());
-    mixFloat(&hash, p_o->getVelocity().getX());
-    mixFloat(&hash, p_o->getVelocity().getY());
-  }
-  int count = all.getCount();
-  mix(&hash, &count, sizeof count);
-  *p_object_count = count;
-  return hash;
-}
 
 // While recording: every clock reading passes through here and is kept for
 // the step it was taken in. Readings and sleeps come from whatever source was
@@ -230,7 +195,13 @@ Replay::Replay()
       diverged_step(-1),
       steps_played(0) {}
 
-Replay::~Replay() { shutDown(); }
+// At program exit the other singletons may be gone: a recording that was never
+// shut down is only finished and closed.
+Replay::~Replay() {
+  if (mode == RECORDING && p_out)
+    closeRecording();
+  restoreClock();
+}
 
 Replay &Replay::getInstance() {
   static Replay replay;
@@ -277,6 +248,8 @@ int Replay::startRecording(const std::string &name) {
   p_recording_time.reset(new RecordingTime(platform::getTimeSource()));
   p_recording_time->p_readings = &header.start_readings;
   platform::setTimeSource(p_recording_time.get());
+  InputManager::getInstance().setInputHook(
+      [](const Event *p_event) { Replay::getInstance().noteInput(p_event); });
   mode = RECORDING;
   LogManager::getInstance().writeLog(1, "Replay::startUp(): recording to '%s'", name.c_str());
   return 0;
@@ -322,10 +295,11 @@ int Replay::startReplay(const std::string &name) {
   file_name = name;
   diverged_step = -1;
   steps_played = 0;
-  current_step = 0;
+  current_step = -1;  // Nothing played yet but the readings before the first step.
   p_replay_time.reset(new ReplayTime(*this, platform::getTimeSource(), speed == "real"));
   p_replay_time->play(&recording.start_readings);
   platform::setTimeSource(p_replay_time.get());
+  InputManager::getInstance().setLiveInput(false);  // The input comes from the file.
   mode = REPLAYING;
   log.writeLog(1, "Replay::startUp(): replaying '%s', %d steps", name.c_str(),
                (int)recording.steps.size());
@@ -334,7 +308,7 @@ int Replay::startReplay(const std::string &name) {
 
 void Replay::noteSeed(int seed) { header.seed = seed; }
 
-void Replay::beginStep(int step) {
+void Replay::beginStep() {
   if (mode == RECORDING) {
     if (current_step < 0)
       std::fputs(
@@ -344,18 +318,19 @@ void Replay::beginStep(int step) {
     else
       flushStep();
     current = ReplayStep();
-    current_step = step;
+    current_step++;
     p_recording_time->p_readings = &current.readings;
     return;
   }
   if (mode != REPLAYING)
     return;
+  int step = current_step + 1;
   if (diverged_step < 0 && !p_replay_time->allTaken())
     diverge(step > 0 ? step - 1 : 0);  // The last step took fewer readings than recorded.
   if (diverged_step < 0 && step >= (int)recording.steps.size())
     diverge(step);
   if (diverged_step >= 0) {
-    GameManager::getInstance().setGameOver(true);  // The loop clears it when it starts.
+    loop_state::setGameOver(true);  // A loop that starts again clears it: end it again.
     return;
   }
   current_step = step;
@@ -364,58 +339,61 @@ void Replay::beginStep(int step) {
 
 void Replay::noteInput(const Event *p_event) {
   ReplayInput in;
-  if (mode == RECORDING && inputFromEvent(p_event, &in))
+  if (mode == RECORDING && current_step >= 0 && inputFromEvent(p_event, &in))
     current.inputs.push_back(in);
 }
 
-void Replay::deliverInputs(const Manager &input_manager) {
-  if (mode != REPLAYING || diverged_step >= 0)
+void Replay::deliverInputs() {
+  if (mode != REPLAYING || diverged_step >= 0 || current_step < 0)
     return;
   for (const ReplayInput &in : recording.steps[current_step].inputs)
-    deliverInput(in, input_manager);
+    deliverInput(in, InputManager::getInstance());
 }
 
-void Replay::endStep(int step) {
+void Replay::endStep() {
+  WorldManager &world = WorldManager::getInstance();
   if (mode == RECORDING) {
-    current.checksum = worldChecksum(&current.object_count);
+    current.checksum = world.getChecksum();
+    current.object_count = world.getObjectCount();
     current.has_checksum = true;
     return;
   }
   if (mode != REPLAYING || diverged_step >= 0)
     return;
-  const ReplayStep &recorded = recording.steps[step];
-  if (recorded.has_checksum) {
-    int count = 0;
-    std::uint64_t checksum = worldChecksum(&count);
-    if (count != recorded.object_count || checksum != recorded.checksum) {
-      diverge(step);
-      return;
-    }
+  const ReplayStep &recorded = recording.steps[current_step];
+  if (recorded.has_checksum && (world.getObjectCount() != recorded.object_count ||
+                                world.getChecksum() != recorded.checksum)) {
+    diverge(current_step);
+    return;
   }
-  steps_played = step + 1;
+  steps_played = current_step + 1;
   if (steps_played == (int)recording.steps.size())
-    GameManager::getInstance().setGameOver(true);  // The recording ends here.
+    loop_state::setGameOver(true);  // The recording ends here.
 }
 
-void Replay::endRun() {
-  if (mode == RECORDING) {
+bool Replay::closeRecording() {
+  if (current_step >= 0)
     flushStep();
-    std::fputs(replayEndText(current_step + 1).c_str(), p_out);
-    bool failed = std::ferror(p_out) != 0;
-    failed = std::fclose(p_out) != 0 || failed;
-    p_out = nullptr;
-    LogManager &log = LogManager::getInstance();
-    if (failed)
-      log.writeLog("replay: Error! writing '%s' failed; the recording is incomplete",
-                   file_name.c_str());
-    else
-      log.writeLog(1, "replay: recorded %d steps to '%s'", current_step + 1, file_name.c_str());
-    restoreClock();
-    mode = DONE;
-    return;
-  }
-  if (mode != REPLAYING)
-    return;
+  else  // Not one step: the header alone, which a replay refuses.
+    std::fputs(replayHeaderText(header).c_str(), p_out);
+  std::fputs(replayEndText(current_step + 1).c_str(), p_out);
+  bool failed = std::ferror(p_out) != 0;
+  failed = std::fclose(p_out) != 0 || failed;
+  p_out = nullptr;
+  return !failed;
+}
+
+void Replay::finishRecording() {
+  bool failed = !closeRecording();
+  LogManager &log = LogManager::getInstance();
+  if (failed)
+    log.writeLog("replay: Error! writing '%s' failed; the recording is incomplete",
+                 file_name.c_str());
+  else
+    log.writeLog(1, "replay: recorded %d steps to '%s'", current_step + 1, file_name.c_str());
+}
+
+void Replay::finishReplay() {
   if (diverged_step < 0 && steps_played < (int)recording.steps.size())
     diverged_step = steps_played;  // The game ended before the recording did.
   if (diverged_step < 0 && !p_replay_time->allTaken())
@@ -427,9 +405,15 @@ void Replay::endRun() {
 }
 
 void Replay::shutDown() {
-  if (p_out) {
-    std::fclose(p_out);
-    p_out = nullptr;
+  bool active = mode == RECORDING || mode == REPLAYING;
+  if (mode == RECORDING && p_out)
+    finishRecording();
+  else if (mode == REPLAYING)
+    finishReplay();
+  if (active) {
+    InputManager &input_manager = InputManager::getInstance();
+    input_manager.setInputHook(nullptr);
+    input_manager.setLiveInput(true);
   }
   restoreClock();
   recording = ReplayFile();
@@ -442,15 +426,11 @@ void Replay::flushStep() {
 
 void Replay::diverge(int step) {
   if (diverged_step < 0)
-    diverged_step = step;
-  GameManager::getInstance().setGameOver(true);
+    diverged_step = step < 0 ? 0 : step;  // Before the first step counts as the first.
+  loop_state::setGameOver(true);
 }
 
-void Replay::finish(const std::string &verdict) {
-  tell(stdout, verdict);
-  restoreClock();
-  mode = DONE;
-}
+void Replay::finish(const std::string &verdict) { tell(stdout, verdict); }
 
 void Replay::restoreClock() {
   platform::TimeSource *p_ours = nullptr;

@@ -1,0 +1,32 @@
+#include "core/loop_state.h"
+
+namespace ov {
+namespace loop_state {
+
+namespace {
+// Constant-initialized: set before any constructor of another file can run.
+bool game_over = false;
+int step_count = 0;
+int frame_time = 0;
+StepManagerSource step_manager_source = nullptr;
+ShutDownAction shut_down_action = nullptr;
+}  // namespace
+
+bool gameOver() { return game_over; }
+void setGameOver(bool new_game_over) { game_over = new_game_over; }
+int stepCount() { return step_count; }
+void setStepCount(int new_step_count) { step_count = new_step_count; }
+int frameTime() { return frame_time; }
+void setFrameTime(int new_frame_time) { frame_time = new_frame_time; }
+
+void setStepManagerSource(StepManagerSource source) { step_manager_source = source; }
+Manager *stepManager() { return step_manager_source ? step_manager_source() : nullptr; }
+
+void setShutDownAction(ShutDownAction action) { shut_down_action = action; }
+void shutDownEngine() {
+  if (shut_down_action)
+    shut_down_action();
+}
+
+}  // namespace loop_state
+}  // namespace ov
