@@ -167,3 +167,22 @@ int closeSocket(int sock) { return ::close(sock); }
 
 }  // namespace platform
 }  // namespace ov
+
+#if defined(__SANITIZE_ADDRESS__)
+// Every program built with the engine under AddressSanitizer starts with these
+// options (ASAN_OPTIONS still overrides them).
+//
+// intercept_tls_get_addr=0: the leak checker of g++ 12's runtime finds the
+// thread-local block of a library loaded at run time (the GL driver loads
+// libLLVM, which has one) by guessing that a block starting 16 bytes past a
+// page boundary sits behind a 16-byte header of the C library's. With the
+// sanitizer's own allocator there is no such header: the 16 bytes are its
+// chunk header, the guess reads a stack id as the block's start, and the leak
+// check at exit dies scanning that address ("Tracer caught signal 11:
+// addr=0x1918"). Whether it happens depends only on where the block lands, so
+// it came and went between runs. Without the guess the checker still reaches
+// such a block: it is heap memory listed in the thread's table of blocks, which
+// the checker scans from the thread's static storage. tests/sanitizer holds a
+// program that places the block there on purpose.
+extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
