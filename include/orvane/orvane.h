@@ -58,4 +58,11 @@
 #include <orvane/world/WorldManager.h>
 #include <orvane/world/utility.h>
 
+/// The Orvane engine. Every class, function and constant of the engine lives here;
+/// `#include <orvane/orvane.h>` brings them all, or include one `<orvane/<module>/X.h>`.
+/// World positions are in cells (x to the right, y downwards), window sizes in pixels,
+/// times in milliseconds unless a name says otherwise. Operations that can fail return 0
+/// on success and -1 on failure and write the reason to the log; nothing throws.
+namespace ov {}
+
 #endif

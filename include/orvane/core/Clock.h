@@ -5,16 +5,17 @@
 
 namespace ov {
 
-// A stopwatch in microseconds, read from a monotonic clock: setting the
-// system's date or time does not disturb a measurement.
+/// A stopwatch in microseconds, read from a monotonic clock: setting the
+/// system's date or time does not disturb a measurement.
 class Clock {
  public:
+  /// Starts a measurement now.
   Clock();
 
-  // Time since construction or the previous delta(); restarts the measurement.
+  /// Microseconds since construction or the previous delta(); restarts the measurement.
   std::int64_t delta();
 
-  // Time since construction or the previous delta(); the measurement goes on.
+  /// Microseconds since construction or the previous delta(); the measurement goes on.
   std::int64_t split() const;
 
  private:

@@ -3,7 +3,7 @@
 
 namespace ov {
 
-// The engine's version, written in the log's banner and in every recording.
+/// The engine's version, written in the log's banner and in every recording.
 const float ORVANE_VERSION = 4.15f;
 
 }  // namespace ov

@@ -5,9 +5,9 @@
 
 namespace ov {
 
-// A particle that sinks slowly and leaves a trail: it is handed every step
-// event twice, so it ages two steps per step and drops two trail particles,
-// each half its size, a quarter of its starting age, fully opaque.
+/// A particle that sinks slowly and leaves a trail: it is handed every step
+/// event twice, so it ages two steps per step and drops two trail particles,
+/// each half its size, a quarter of its starting age, fully opaque.
 class Firework : public Particle {
  public:
   Firework(float size, int age, unsigned char opacity, unsigned char r, unsigned char g,

@@ -8,13 +8,13 @@
 
 namespace ov {
 
-// A small, short-lived, non-colliding object drawn as a filled circle. It ages
-// one step per step event and leaves the world when its age runs out or when
-// it moves outside the boundary. Particles take no ids: they are made by the
-// hundred, and a game's own objects keep the ids they would have had.
+/// A small, short-lived, non-colliding object drawn as a filled circle. It ages
+/// one step per step event and leaves the world when its age runs out or when
+/// it moves outside the boundary. Particles take no ids: they are made by the
+/// hundred, and a game's own objects keep the ids they would have had.
 class Particle : public Object {
  public:
-  // size in pixels; age in steps; opacity 0 (transparent) ... 255 (opaque).
+  /// size in pixels; age in steps; opacity 0 (transparent) ... 255 (opaque).
   Particle(float size, int age, unsigned char opacity, unsigned char r, unsigned char g,
            unsigned char b);
 
@@ -23,8 +23,8 @@ class Particle : public Object {
 
   int eventHandler(const Event *p_event) override;
 
-  // A particle's own state is not written or read: both log a warning and
-  // fall back to the plain object attributes.
+  /// A particle's own state is not written or read: both log a warning and
+  /// fall back to the plain object attributes.
   std::string serialize(std::string attr) override;
   int deserialize(std::string text) override;
 

@@ -6,18 +6,18 @@
 
 namespace ov {
 
-// The way precipitation travels; it re-enters from the opposite edge.
+/// The way precipitation travels; it re-enters from the opposite edge.
 enum ParticleDirection : int {
-  UP = 0,  // Towards smaller y.
+  UP = 0,  ///< Towards smaller y.
   DOWN = 1,
-  LEFT = 2,  // Towards smaller x.
+  LEFT = 2,  ///< Towards smaller x.
   RIGHT = 3,
 };
 
-// A particle that never ages: snow, rain or a drifting star. It starts at a
-// random place in the world, and when it leaves the world it comes back in
-// from beyond the edge it travels away from. With wobble on, its velocity is
-// jittered a little each step, staying near the velocity it started with.
+/// A particle that never ages: snow, rain or a drifting star. It starts at a
+/// random place in the world, and when it leaves the world it comes back in
+/// from beyond the edge it travels away from. With wobble on, its velocity is
+/// jittered a little each step, staying near the velocity it started with.
 class Precipitation : public Particle {
  public:
   Precipitation(float size, int direction, unsigned char opacity, unsigned char r, unsigned char g,

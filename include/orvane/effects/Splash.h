@@ -10,9 +10,9 @@
 
 namespace ov {
 
-// The banner of the engine's title show (see splash()): the engine's name in
-// large letters slides in from the right edge of the view, stops, changes its
-// letter style and brings on the logo. It owns the sprite it draws.
+/// The banner of the engine's title show (see splash()): the engine's name in
+/// large letters slides in from the right edge of the view, stops, changes its
+/// letter style and brings on the logo. It owns the sprite it draws.
 class Splash : public Object {
  public:
   Splash();

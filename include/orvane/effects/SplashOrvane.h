@@ -9,12 +9,12 @@
 
 namespace ov {
 
-// The logo of the engine's title show (see splash()): rises from below the
-// view to its resting place, takes its resting pose, and ends the show. It
-// owns the sprite it draws.
+/// The logo of the engine's title show (see splash()): rises from below the
+/// view to its resting place, takes its resting pose, and ends the show. It
+/// owns the sprite it draws.
 class SplashOrvane : public Object {
  public:
-  explicit SplashOrvane(Vector position);  // Where the logo comes to rest.
+  explicit SplashOrvane(Vector position);  ///< Where the logo comes to rest.
   ~SplashOrvane() override;
 
   int eventHandler(const Event *p_event) override;

@@ -24,31 +24,31 @@ enum PrecipitationType : int {
   STARS = 2,
 };
 
-// Adds count particles (count varied by count_spread) at position. Each value
-// is varied per particle by its spread: a real value by a uniform offset in
-// [-spread/2, spread/2], an integer one by rand() % spread - spread / 2, the
-// opacity wrapping past 0 and 255. color_spread moves every non-zero component
-// by one shared offset, kept within 0 ... 255. A zero direction gives each
-// particle a random one. particle_class is 0 for Particle, 1 for Firework.
-// 0, or -1 on failure (particles already made stay in the world).
+/// Adds count particles (count varied by count_spread) at position. Each value
+/// is varied per particle by its spread: a real value by a uniform offset in
+/// [-spread/2, spread/2], an integer one by rand() % spread - spread / 2, the
+/// opacity wrapping past 0 and 255. color_spread moves every non-zero component
+/// by one shared offset, kept within 0 ... 255. A zero direction gives each
+/// particle a random one. particle_class is 0 for Particle, 1 for Firework.
+/// 0, or -1 on failure (particles already made stay in the world).
 int addParticles(int count, int count_spread, Vector position, float position_spread,
                  Vector direction, float direction_spread, float size, float size_spread,
                  float speed, float speed_spread, int age, int age_spread, unsigned char opacity,
                  signed char opacity_spread, unsigned char r, unsigned char g, unsigned char b,
                  unsigned char color_spread, int particle_class);
 
-// A ready-made effect at position, scaled by scale, in color (CUSTOM keeps the
-// effect's own colour). An unknown type adds nothing and gives 0.
+/// A ready-made effect at position, scaled by scale, in color (CUSTOM keeps the
+/// effect's own colour). An unknown type adds nothing and gives 0.
 int addParticles(ParticleType type, Vector position, float scale, Color color);
 
-// Fills the whole world with precipitation travelling in direction; density 1
-// is one particle per 60 cells (120 for stars). extra is not used.
-// 0, or -1 on failure.
+/// Fills the whole world with precipitation travelling in direction; density 1
+/// is one particle per 60 cells (120 for stars). extra is not used.
+/// 0, or -1 on failure.
 int addParticles(PrecipitationType type, ParticleDirection direction, float density, int extra);
 
-// Shows the engine's title show in the game loop until it ends by itself
-// (about three seconds) or a key is pressed; the game-over flag is left set.
-// 0, or -1 when the game manager is not started.
+/// Shows the engine's title show in the game loop until it ends by itself
+/// (about three seconds) or a key is pressed; the game-over flag is left set.
+/// 0, or -1 when the game manager is not started.
 int splash();
 
 }  // namespace ov

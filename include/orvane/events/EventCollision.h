@@ -8,20 +8,32 @@ namespace ov {
 
 class Object;
 
+/// The type of EventCollision, delivered by the world manager.
 const std::string COLLISION_EVENT = "ov-collision";
 
-// Sent straight to both objects when a move makes two solid objects meet.
+/// Sent straight to both objects when a move makes two solid objects meet.
 class EventCollision : public Event {
  public:
+  /// A collision of no objects (both null) at (0, 0).
   EventCollision();
+  /// p_o1 moved into p_o2 on its way to p (in cells). The event does not own them.
   EventCollision(Object *p_o1, Object *p_o2, Vector p);
 
+  ///@{
+  /// The object that moved. The world owns it; it lives at least until the end of the step.
   Object *getObject1() const;
   void setObject1(Object *p_new_o1);
+  ///@}
+  ///@{
+  /// The object it ran into. The world owns it; it lives at least until the end of the step.
   Object *getObject2() const;
   void setObject2(Object *p_new_o2);
-  Vector getPosition() const;  // Where the mover was going.
+  ///@}
+  ///@{
+  /// Where the mover was going, in cells.
+  Vector getPosition() const;
   void setPosition(Vector new_pos);
+  ///@}
 
  private:
   Vector pos;

@@ -7,18 +7,21 @@
 
 namespace ov {
 
+/// The type of EventKeyboard, delivered by the input manager.
 const std::string KEYBOARD_EVENT = "ov-keyboard";
 
+/// What a key did.
 enum EventKeyboardAction : int {
-  UNDEFINED_KEYBOARD_ACTION = -1,
-  KEY_PRESSED,   // The key went down.
-  KEY_RELEASED,  // The key went up.
-  KEY_DOWN,      // The key is held: sent every iteration while it is down.
+  UNDEFINED_KEYBOARD_ACTION = -1,  ///< Not set.
+  KEY_PRESSED,                     ///< The key went down.
+  KEY_RELEASED,                    ///< The key went up.
+  KEY_DOWN,                        ///< The key is held: sent every iteration while it is down.
 };
 
-// The engine's own key numbering, independent of the window library's.
+/// The engine's own key numbering, independent of the window library's.
 namespace Keyboard {
 // clang-format off: the keys read best in rows.
+/// A key, in the engine's numbering; the names say which.
 enum Key : int {
   UNDEFINED_KEY = -1,
   SPACE,
@@ -98,21 +101,29 @@ enum Key : int {
 // clang-format on
 }  // namespace Keyboard
 
+/// A key going down, held or going up.
 class EventKeyboard : public Event {
  public:
+  /// An event with no key and no action.
   EventKeyboard();
 
+  ///@{
+  /// The key.
   virtual void setKey(Keyboard::Key new_key);
   virtual Keyboard::Key getKey() const;
+  ///@}
+  ///@{
+  /// What the key did.
   virtual void setKeyboardAction(EventKeyboardAction new_action);
   virtual EventKeyboardAction getKeyboardAction() const;
+  ///@}
 
  private:
   Keyboard::Key key_val;
   EventKeyboardAction keyboard_action;
 };
 
-// The character a key types, for display; empty for keys that type none.
+/// The character a key types, for display; empty for keys that type none.
 std::string toString(Keyboard::Key key);
 
 }  // namespace ov

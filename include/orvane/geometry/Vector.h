@@ -5,29 +5,48 @@
 
 namespace ov {
 
-// A 2-D point or displacement in character cells; y grows downwards.
+/// A 2-D point or displacement in character cells; y grows downwards.
 class Vector {
  public:
+  /// The vector (init_x, init_y), in cells.
   Vector(float init_x, float init_y);
+  /// The zero vector (0, 0).
   Vector();
 
+  ///@{
+  /// The horizontal part, in cells.
   float getX() const;
   void setX(float new_x);
+  ///@}
+  ///@{
+  /// The vertical part, in cells (downwards is positive).
   float getY() const;
   void setY(float new_y);
+  ///@}
+  /// Sets both parts at once, in cells.
   void setXY(float new_x, float new_y);
 
+  /// The length, sqrt(x² + y²), in cells.
   float getMagnitude() const;
-  void normalize();  // A zero vector stays zero.
+  /// Scales the vector to length 1; a zero vector stays zero.
+  void normalize();
+  /// Multiplies both parts by s.
   void scale(float s);
+  /// True when both parts are exactly 0.
   bool isZero() const;
 
+  /// The sum, part by part.
   Vector operator+(const Vector &other) const;
+  /// The difference, part by part.
   Vector operator-(const Vector &other) const;
+  /// Adds other to this vector and returns this vector.
   Vector &operator+=(const Vector &other);
-  bool operator==(const Vector &other) const;  // Exact: no tolerance.
+  /// Exact equality of both parts: no tolerance.
+  bool operator==(const Vector &other) const;
+  /// Not exactly equal.
   bool operator!=(const Vector &other) const;
 
+  /// The vector as text, "(x,y)", for the log.
   std::string toString() const;
 
  private:

@@ -9,19 +9,19 @@
 
 namespace ov {
 
-// One object's playback of a sprite: the frame shown next and the steps
-// spent on it. The sprite is not owned; the resource manager keeps it.
+/// One object's playback of a sprite: the frame shown next and the steps
+/// spent on it. The sprite is not owned; the resource manager keeps it.
 class Animation {
  public:
   Animation();
 
-  // The sprite's label, frame index and slowdown count as "key:value," items,
-  // when attr selects them ("ALL", "ANIMATION,", or "" while modified).
+  /// The sprite's label, frame index and slowdown count as "key:value," items,
+  /// when attr selects them ("ALL", "ANIMATION,", or "" while modified).
   virtual std::string serialize(std::string attr);
-  // Applies those items; a label no sprite has still becomes the name. 0.
+  /// Applies those items; a label no sprite has still becomes the name. 0.
   virtual int deserialize(std::string text);
 
-  // Also takes the sprite's label as the name and starts at frame 0.
+  /// Also takes the sprite's label as the name and starts at frame 0.
   void setSprite(Sprite *p_new_sprite);
   Sprite *getSprite() const;
 
@@ -29,15 +29,15 @@ class Animation {
   std::string getName() const;
   void setIndex(int new_index);
   int getIndex() const;
-  // -1 freezes the animation on its current frame.
+  /// -1 freezes the animation on its current frame.
   void setSlowdownCount(int new_slowdown_count);
   int getSlowdownCount() const;
   bool isModified() const;
 
-  // Draws the current frame centred on the position, then advances.
+  /// Draws the current frame centred on the position, then advances.
   int draw(Vector position);
 
-  // The sprite's extent centred on the object's position (relative to it).
+  /// The sprite's extent centred on the object's position (relative to it).
   Box getBox() const;
 
  private:

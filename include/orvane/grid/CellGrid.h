@@ -10,18 +10,18 @@ namespace ov {
 
 class Object;
 
-// Which objects block a cell when a grid is filled from the world. An empty
-// predicate means the HARD objects.
+/// Which objects block a cell when a grid is filled from the world. An empty
+/// predicate means the HARD objects.
 using CellPredicate = std::function<bool(const Object *)>;
 
-// A rectangle of cells, each a wall or a floor: what the map generators make,
-// and what field of view (walls are opaque) and Dijkstra maps (walls are
-// impassable) read. Cell (x, y) is column x, row y; outside the grid every
-// cell reads as a wall and writes are ignored.
+/// A rectangle of cells, each a wall or a floor: what the map generators make,
+/// and what field of view (walls are opaque) and Dijkstra maps (walls are
+/// impassable) read. Cell (x, y) is column x, row y; outside the grid every
+/// cell reads as a wall and writes are ignored.
 class CellGrid {
  public:
   CellGrid();
-  CellGrid(int width, int height);  // Every cell a floor. Negative sizes count as 0.
+  CellGrid(int width, int height);  ///< Every cell a floor. Negative sizes count as 0.
 
   int getWidth() const;
   int getHeight() const;
@@ -32,19 +32,19 @@ class CellGrid {
   void fill(bool wall);
   int countFloors() const;
 
-  // Makes walls of the cells covered by the active objects for which the
-  // predicate holds (HARD ones by default), floors of the rest, and returns
-  // how many objects made a wall. Cell (x, y) is the world cell centred on
-  // origin + (x, y), the square [x - 0.5, x + 0.5) x [y - 0.5, y + 0.5) about
-  // that centre. An object covers the cells whose squares meet its world box
-  // taken half-open, [left, right) x [top, bottom): a box that only touches a
-  // cell's edge does not cover it, and a box of no extent covers the one cell
-  // holding it. So an object with the default box at an integer position
-  // covers exactly its own cell. The objects come from the world's index, so
-  // the cost is the grid's cells plus the cells the objects cover.
+  /// Makes walls of the cells covered by the active objects for which the
+  /// predicate holds (HARD ones by default), floors of the rest, and returns
+  /// how many objects made a wall. Cell (x, y) is the world cell centred on
+  /// origin + (x, y), the square [x - 0.5, x + 0.5) x [y - 0.5, y + 0.5) about
+  /// that centre. An object covers the cells whose squares meet its world box
+  /// taken half-open, [left, right) x [top, bottom): a box that only touches a
+  /// cell's edge does not cover it, and a box of no extent covers the one cell
+  /// holding it. So an object with the default box at an integer position
+  /// covers exactly its own cell. The objects come from the world's index, so
+  /// the cost is the grid's cells plus the cells the objects cover.
   int fillFromWorld(Vector origin, const CellPredicate &blocks = CellPredicate());
 
-  // One byte per cell, row by row, 1 for a wall.
+  /// One byte per cell, row by row, 1 for a wall.
   const unsigned char *data() const;
 
   bool operator==(const CellGrid &other) const;

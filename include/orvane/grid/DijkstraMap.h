@@ -9,54 +9,54 @@
 
 namespace ov {
 
-// Distances over a grid of passable and impassable cells from one or many
-// sources: each reached cell holds the cost of the cheapest way to its
-// nearest source. A step to one of the four side neighbours costs 1, to one
-// of the four diagonal neighbours the diagonal cost (0: no diagonal steps). A
-// diagonal step may pass between two impassable cells. Costs are kept in whole
-// hundredths, so sums are exact: the diagonal cost counts as
-// (int)(cost * 100 + 0.1) hundredths (1.414 is 1.41), and a distance reads as
-// hundredths * 0.01.
-//
-// A source is at distance 0 even on an impassable cell, and the search leaves
-// it to its passable neighbours.
+/// Distances over a grid of passable and impassable cells from one or many
+/// sources: each reached cell holds the cost of the cheapest way to its
+/// nearest source. A step to one of the four side neighbours costs 1, to one
+/// of the four diagonal neighbours the diagonal cost (0: no diagonal steps). A
+/// diagonal step may pass between two impassable cells. Costs are kept in whole
+/// hundredths, so sums are exact: the diagonal cost counts as
+/// (int)(cost * 100 + 0.1) hundredths (1.414 is 1.41), and a distance reads as
+/// hundredths * 0.01.
+///
+/// A source is at distance 0 even on an impassable cell, and the search leaves
+/// it to its passable neighbours.
 class DijkstraMap {
  public:
-  DijkstraMap(int width, int height);           // Every cell passable.
-  explicit DijkstraMap(const CellGrid &walls);  // Walls impassable.
+  DijkstraMap(int width, int height);           ///< Every cell passable.
+  explicit DijkstraMap(const CellGrid &walls);  ///< Walls impassable.
 
   int getWidth() const;
   int getHeight() const;
 
-  void setPassable(int x, int y, bool passable);  // Out of bounds: ignored.
-  bool isPassable(int x, int y) const;            // Out of bounds: false.
-  // Takes the grid's walls as the impassable cells; the map takes its size.
+  void setPassable(int x, int y, bool passable);  ///< Out of bounds: ignored.
+  bool isPassable(int x, int y) const;            ///< Out of bounds: false.
+  /// Takes the grid's walls as the impassable cells; the map takes its size.
   void setCells(const CellGrid &walls);
   const CellGrid &getCells() const;
-  // Impassable cells from the objects of the world: CellGrid::fillFromWorld.
+  /// Impassable cells from the objects of the world: CellGrid::fillFromWorld.
   int fillFromWorld(Vector origin, const CellPredicate &blocks = CellPredicate());
 
-  // The distances from the sources (each the cell holding its position, i.e.
-  // rounded to the nearest cell). 0, or -1 with every cell unreached and a log
-  // line when a source is outside the grid or the diagonal cost is negative,
-  // not a number or above 10,000.
+  /// The distances from the sources (each the cell holding its position, i.e.
+  /// rounded to the nearest cell). 0, or -1 with every cell unreached and a log
+  /// line when a source is outside the grid or the diagonal cost is negative,
+  /// not a number or above 10,000.
   int compute(const std::vector<Vector> &sources, float diagonal_cost);
-  // Turns the distances into a map for running away: every reached cell
-  // takes -coefficient times its distance, and then each cell the least of
-  // that and its neighbours' values plus the step. Walking down it leads away
-  // from the sources, around them when that is the way out, not into corners.
-  // -1 with nothing changed when the coefficient is not above 0.
+  /// Turns the distances into a map for running away: every reached cell
+  /// takes -coefficient times its distance, and then each cell the least of
+  /// that and its neighbours' values plus the step. Walking down it leads away
+  /// from the sources, around them when that is the way out, not into corners.
+  /// -1 with nothing changed when the coefficient is not above 0.
   int makeFlee(float coefficient = 1.2f);
 
-  // The distance, or -1 for a cell that is unreached (impassable,
-  // unreachable) or out of bounds. A flee map holds negative values, -1
-  // among them: ask isReached.
+  /// The distance, or -1 for a cell that is unreached (impassable,
+  /// unreachable) or out of bounds. A flee map holds negative values, -1
+  /// among them: ask isReached.
   float getDistance(int x, int y) const;
   bool isReached(int x, int y) const;
-  // The neighbour with the least value below the cell's own, the side
-  // neighbours before the diagonal ones on a tie: one step nearer a source
-  // (or, on a flee map, further away). The cell itself at a source, at a
-  // cell no neighbour improves on, on an unreached cell and out of bounds.
+  /// The neighbour with the least value below the cell's own, the side
+  /// neighbours before the diagonal ones on a tie: one step nearer a source
+  /// (or, on a flee map, further away). The cell itself at a source, at a
+  /// cell no neighbour improves on, on an unreached cell and out of bounds.
   Vector stepToward(int x, int y) const;
 
  private:

@@ -8,34 +8,34 @@
 
 namespace ov {
 
-// What can be seen from a cell of a grid of transparent and opaque cells, by
-// symmetric shadowcasting: a floor cell is seen when the line from the centre
-// of the origin to its centre passes only through transparent cells (counted
-// with the rounding that makes sight symmetric: if A sees B, B sees A), and an
-// opaque cell is seen when any of it is lit. The origin is always seen, even
-// inside a wall. Radius r > 0 keeps the cells strictly nearer than r, that is
-// dx * dx + dy * dy < r * r (radius 1 is the origin alone); radius 0 has no
-// limit.
+/// What can be seen from a cell of a grid of transparent and opaque cells, by
+/// symmetric shadowcasting: a floor cell is seen when the line from the centre
+/// of the origin to its centre passes only through transparent cells (counted
+/// with the rounding that makes sight symmetric: if A sees B, B sees A), and an
+/// opaque cell is seen when any of it is lit. The origin is always seen, even
+/// inside a wall. Radius r > 0 keeps the cells strictly nearer than r, that is
+/// dx * dx + dy * dy < r * r (radius 1 is the origin alone); radius 0 has no
+/// limit.
 class FieldOfView {
  public:
-  FieldOfView(int width, int height);           // Every cell transparent.
-  explicit FieldOfView(const CellGrid &walls);  // Walls opaque.
+  FieldOfView(int width, int height);           ///< Every cell transparent.
+  explicit FieldOfView(const CellGrid &walls);  ///< Walls opaque.
 
   int getWidth() const;
   int getHeight() const;
 
-  void setTransparent(int x, int y, bool transparent);  // Out of bounds: ignored.
-  bool isTransparent(int x, int y) const;               // Out of bounds: false.
-  // Takes the grid's walls as the opaque cells; the grid takes the new size.
+  void setTransparent(int x, int y, bool transparent);  ///< Out of bounds: ignored.
+  bool isTransparent(int x, int y) const;               ///< Out of bounds: false.
+  /// Takes the grid's walls as the opaque cells; the grid takes the new size.
   void setCells(const CellGrid &walls);
   const CellGrid &getCells() const;
-  // Opaque cells from the objects of the world: CellGrid::fillFromWorld.
+  /// Opaque cells from the objects of the world: CellGrid::fillFromWorld.
   int fillFromWorld(Vector origin, const CellPredicate &blocks = CellPredicate());
 
-  // 0, or -1 with nothing visible and a log line when the origin is outside
-  // the grid or the radius is negative.
+  /// 0, or -1 with nothing visible and a log line when the origin is outside
+  /// the grid or the radius is negative.
   int compute(int x, int y, int radius);
-  bool isVisible(int x, int y) const;  // Out of bounds: false.
+  bool isVisible(int x, int y) const;  ///< Out of bounds: false.
 
  private:
   struct Quadrant;

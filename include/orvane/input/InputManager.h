@@ -12,60 +12,60 @@
 
 namespace ov {
 
-// Keys the engine answers itself in every game: Alt+Enter and F11 toggle full
-// screen, F12 saves a screenshot. A game may turn each off; the key presses
-// reach the game's objects either way.
+/// Keys the engine answers itself in every game: Alt+Enter and F11 toggle full
+/// screen, F12 saves a screenshot. A game may turn each off; the key presses
+/// reach the game's objects either way.
 enum class SystemKey : int {
   ALT_ENTER,
   F11,
   F12,
 };
 
-// Turns the window's input into keyboard, mouse and joystick events, once per
-// game-loop iteration: first the queued window events (close, resize, keys,
-// mouse moves and clicks, gamepads), then the live state of the mouse buttons
-// and of the keys a game usually holds down. The objects registered here for
-// "ov-keyboard", "ov-mouse" and "ov-joystick" receive them.
-//
-// Every input event handed to the objects goes through deliver(), and through
-// the input hook when one is set: that is where a recording notes them.
+/// Turns the window's input into keyboard, mouse and joystick events, once per
+/// game-loop iteration: first the queued window events (close, resize, keys,
+/// mouse moves and clicks, gamepads), then the live state of the mouse buttons
+/// and of the keys a game usually holds down. The objects registered here for
+/// "ov-keyboard", "ov-mouse" and "ov-joystick" receive them.
+///
+/// Every input event handed to the objects goes through deliver(), and through
+/// the input hook when one is set: that is where a recording notes them.
 class InputManager : public Manager {
  public:
   static InputManager &getInstance();
   ~InputManager();
 
-  // Needs a started display manager; turns key repeat off on its window.
+  /// Needs a started display manager; turns key repeat off on its window.
   int startUp() override;
-  // Turns key repeat back on, if the window is still there.
+  /// Turns key repeat back on, if the window is still there.
   void shutDown() override;
 
-  // Keyboard, mouse and joystick events.
+  /// Keyboard, mouse and joystick events.
   bool isValid(std::string event_type) const override;
 
-  // Delivers this iteration's keyboard, mouse and joystick events to the
-  // interested objects. A window close sets game over and ends the call at once.
+  /// Delivers this iteration's keyboard, mouse and joystick events to the
+  /// interested objects. A window close sets game over and ends the call at once.
   void getInput();
 
-  // Hands one input event to the interested objects, after showing it to the
-  // input hook; the number of objects it reached. The window's events arrive
-  // here, and so may events a replay or a test makes.
+  /// Hands one input event to the interested objects, after showing it to the
+  /// input hook; the number of objects it reached. The window's events arrive
+  /// here, and so may events a replay or a test makes.
   int deliver(const Event *p_event) const;
 
-  // Called with every event deliver() hands out, before the objects get it.
-  // One hook at a time; an empty function removes it.
+  /// Called with every event deliver() hands out, before the objects get it.
+  /// One hook at a time; an empty function removes it.
   using InputHook = std::function<void(const Event *p_event)>;
   void setInputHook(InputHook hook);
 
-  // Off while something else supplies the input (a replay): getInput then
-  // reads the window only for closing and resizing, and delivers nothing.
+  /// Off while something else supplies the input (a replay): getInput then
+  /// reads the window only for closing and resizing, and delivers nothing.
   void setLiveInput(bool new_live_input);
   bool getLiveInput() const;
 
-  // Translates one window event and delivers what it becomes: every polled
-  // event goes through here. False once the window was closed.
+  /// Translates one window event and delivers what it becomes: every polled
+  /// event goes through here. False once the window was closed.
   bool handleWindowEvent(const sf::Event &event);
 
-  // A keyboard event for the window's key event, its action left undefined.
+  /// A keyboard event for the window's key event, its action left undefined.
   EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
   void setSystemKeyEnabled(SystemKey key, bool enabled);

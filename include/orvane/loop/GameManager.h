@@ -10,23 +10,23 @@ namespace ov {
 
 class Clock;
 
-// Starts and stops every other manager in a fixed order and runs the
-// fixed-rate game loop.
+/// Starts and stops every other manager in a fixed order and runs the
+/// fixed-rate game loop.
 class GameManager : public Manager {
  public:
   static GameManager &getInstance();
   ~GameManager();
 
-  bool isValid(std::string event_type) const override;  // Only step events.
+  bool isValid(std::string event_type) const override;  ///< Only step events.
   int startUp() override;
   void shutDown() override;
 
-  // Runs the game loop until the game-over flag is set.
+  /// Runs the game loop until the game-over flag is set.
   void run();
 
   void setGameOver(bool new_game_over = true);
   bool getGameOver() const;
-  int getFrameTime() const;  // Milliseconds.
+  int getFrameTime() const;  ///< Milliseconds.
   int getStepCount() const;
 
  private:
@@ -39,8 +39,8 @@ class GameManager : public Manager {
   void seedRandom();
 };
 
-// Has the shape of a signal handler: shuts the engine down and exits with the
-// signal number. The engine installs no handler itself; a game may.
+/// Has the shape of a signal handler: shuts the engine down and exits with the
+/// signal number. The engine installs no handler itself; a game may.
 void doShutDown(int signal);
 
 }  // namespace ov

@@ -13,55 +13,55 @@ namespace ov {
 class Object;
 class PathManager;
 
-// A grid cell: column x, row y.
+/// A grid cell: column x, row y.
 struct coord_struct {
   int x;
   int y;
 };
 
-// One grid node. A node not yet reached (list NONE) has g = +infinity and f =
-// its distance to the end cell; its other fields mean nothing yet. All-zero is
-// that state, so the grid costs nothing until the search touches it.
+/// One grid node. A node not yet reached (list NONE) has g = +infinity and f =
+/// its distance to the end cell; its other fields mean nothing yet. All-zero is
+/// that state, so the grid costs nothing until the search touches it.
 struct node_struct {
-  float g;                      // Cost of the best known way from the start.
-  float f;                      // g plus the distance to the end cell.
-  coord_struct parent;          // Where the best known way arrives from.
-  std::uint32_t order;          // When the node joined the open list.
-  std::uint32_t blocked_stamp;  // The memo generation in which blocked was computed.
-  std::uint8_t list;            // NONE, OPEN or CLOSED.
+  float g;                      ///< Cost of the best known way from the start.
+  float f;                      ///< g plus the distance to the end cell.
+  coord_struct parent;          ///< Where the best known way arrives from.
+  std::uint32_t order;          ///< When the node joined the open list.
+  std::uint32_t blocked_stamp;  ///< The memo generation in which blocked was computed.
+  std::uint8_t list;            ///< NONE, OPEN or CLOSED.
   std::uint8_t blocked;
 };
 
-// One A* search over the world's cells, eight directions, around cells that a
-// HARD object blocks. The path manager steps it a little each frame; each step
-// expands one cell.
-//
-// The open list is a heap ordered by f and then by the order in which cells
-// were discovered, which picks the same cell as scanning the list in discovery
-// order for the first smallest f; nodes remember whether they are open or
-// closed. Whether a cell is blocked is asked of the world once and remembered
-// until the world's change count moves.
+/// One A* search over the world's cells, eight directions, around cells that a
+/// HARD object blocks. The path manager steps it a little each frame; each step
+/// expands one cell.
+///
+/// The open list is a heap ordered by f and then by the order in which cells
+/// were discovered, which picks the same cell as scanning the list in discovery
+/// order for the first smallest f; nodes remember whether they are open or
+/// closed. Whether a cell is blocked is asked of the world once and remembered
+/// until the world's change count moves.
 class PathFind {
  public:
   PathFind(Object *p_object, Vector start, Vector end);
   ~PathFind();
 
-  // One search step: 0 no path exists (or the search cannot run), 1 still
-  // searching, 2 arrived.
+  /// One search step: 0 no path exists (or the search cannot run), 1 still
+  /// searching, 2 arrived.
   int cycleOnce();
 
-  // From the start cell to the end cell once arrived; empty before.
+  /// From the start cell to the end cell once arrived; empty before.
   Path getPath() const;
 
   Object *getObject() const;
-  void setTarget(Object *p_new_target);  // Arriving next to it counts.
+  void setTarget(Object *p_new_target);  ///< Arriving next to it counts.
   Object *getTarget() const;
 
-  // The cell the latest step took from the open list; the start cell before the first.
+  /// The cell the latest step took from the open list; the start cell before the first.
   Vector getLastCell() const;
 
-  // How many times the search has had to forget what it knew of blocked cells
-  // because the world changed.
+  /// How many times the search has had to forget what it knew of blocked cells
+  /// because the world changed.
   int getWorldRefreshes() const;
 
  private:

@@ -17,12 +17,12 @@ namespace ov {
 class PathFind;
 
 enum Solidness : int {
-  HARD,      // Blocks other HARD objects.
-  SOFT,      // Collides but blocks only movers with no_soft set.
-  SPECTRAL,  // Never collides.
+  HARD,      ///< Blocks other HARD objects.
+  SOFT,      ///< Collides but blocks only movers with no_soft set.
+  SPECTRAL,  ///< Never collides.
 };
 
-// Index of each attribute's modified flag.
+/// Index of each attribute's modified flag.
 enum ObjectAttribute : int {
   ID,
   ACTIVE,
@@ -48,8 +48,8 @@ const int ATTRIBUTE_COUNT = 18;
 const int MAX_ALTITUDE = 4;
 const int MAX_OBJ_EVENTS = 100;
 
-// The base of everything in the world. Construction puts an object into the
-// world; only the world manager destroys it (see WorldManager::markForDelete).
+/// The base of everything in the world. Construction puts an object into the
+/// world; only the world manager destroys it (see WorldManager::markForDelete).
 class Object {
  public:
   Object();
@@ -58,10 +58,10 @@ class Object {
   virtual int setPosition(Vector new_position);
   virtual int eventHandler(const Event *p_event);
   virtual int draw();
-  // The attributes selected by attr as "key:value," items: "ALL", "" for the
-  // modified ones, or selection tokens such as "POSITION,ID,".
+  /// The attributes selected by attr as "key:value," items: "ALL", "" for the
+  /// modified ones, or selection tokens such as "POSITION,ID,".
   virtual std::string serialize(std::string attr);
-  // Applies such items through the setters; always 0.
+  /// Applies such items through the setters; always 0.
   virtual int deserialize(std::string text);
   virtual bool isModified() const;
   virtual bool isModified(ObjectAttribute attribute) const;
@@ -74,7 +74,7 @@ class Object {
   int setActive(bool active = true);
   bool isVisible() const;
   int setVisible(bool visible = true);
-  Box getBox() const;  // Relative to the position.
+  Box getBox() const;  ///< Relative to the position.
   void setBox(Box new_box);
   Vector getPosition() const;
   Vector getDirection() const;
@@ -93,9 +93,9 @@ class Object {
   bool getNoSoft() const;
   void setNoSoft(bool new_no_soft = true);
   Animation getAnimation() const;
-  // With take_box, the box becomes the animation's box too.
+  /// With take_box, the box becomes the animation's box too.
   void setAnimation(Animation new_animation, bool take_box);
-  // Shows the sprite loaded under the label and takes its size as the box.
+  /// Shows the sprite loaded under the label and takes its size as the box.
   int setSprite(std::string sprite_label);
   Shape getShape() const;
   void setShape(Shape new_shape);
@@ -105,14 +105,14 @@ class Object {
   void setFollowPath(bool new_follow_path = true);
   bool getAvoidCollisions() const;
   void setAvoidCollisions(bool new_avoid_collisions = true);
-  PathFind *getPathFind() const;  // The pending search, if any.
+  PathFind *getPathFind() const;  ///< The pending search, if any.
 
-  // Starts a search for a path to the position, or to the target (arriving
-  // where the boxes meet); the default eventHandler adopts the path found.
+  /// Starts a search for a path to the position, or to the target (arriving
+  /// where the boxes meet); the default eventHandler adopts the path found.
   void pathTo(Vector position);
   void pathTo(Object *p_target);
 
-  // Kinematics, driven by the world manager once per step.
+  /// Kinematics, driven by the world manager once per step.
   Vector predictPosition() const;
   void applyAcceleration();
   void setDirectionTo(Vector target);
@@ -125,14 +125,14 @@ class Object {
 
  protected:
   void setModified(ObjectAttribute attribute, bool value = true);
-  // Gives this object's id back to the counter and sets its id to 0, for
-  // objects made in such numbers that they should not use up ids.
+  /// Gives this object's id back to the counter and sets its id to 0, for
+  /// objects made in such numbers that they should not use up ids.
   void releaseId();
-  // Whether serialize(attr) writes the attribute; clears its flag if so.
+  /// Whether serialize(attr) writes the attribute; clears its flag if so.
   bool writes(const std::string &attr, ObjectAttribute attribute);
 
-  // Grows with the interests registered, up to MAX_OBJ_EVENTS: most objects
-  // have one or two, and a full array of names would make each object kilobytes.
+  /// Grows with the interests registered, up to MAX_OBJ_EVENTS: most objects
+  /// have one or two, and a full array of names would make each object kilobytes.
   int event_count;
   std::vector<std::string> event_name;
 
@@ -161,7 +161,7 @@ class Object {
   PathFind *p_path_find;  // Owned.
 };
 
-// The nodes from first to last as "x;y|" each, whatever the current node.
+/// The nodes from first to last as "x;y|" each, whatever the current node.
 std::string toString(Path path);
 
 }  // namespace ov

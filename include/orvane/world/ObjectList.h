@@ -5,8 +5,8 @@ namespace ov {
 
 class Object;
 
-// An ordered, growable array of object pointers. It never owns the objects.
-// Capacity starts at 1 and doubles when an insert meets a full list.
+/// An ordered, growable array of object pointers. It never owns the objects.
+/// Capacity starts at 1 and doubles when an insert meets a full list.
 class ObjectList {
  public:
   ObjectList();
@@ -14,9 +14,9 @@ class ObjectList {
   ObjectList &operator=(const ObjectList &other);
   ~ObjectList();
 
-  int insert(Object *p_o);  // -1 for null or when the list cannot grow.
-  int remove(Object *p_o);  // First occurrence only; later items move down.
-  void clear();             // Keeps the storage.
+  int insert(Object *p_o);  ///< -1 for null or when the list cannot grow.
+  int remove(Object *p_o);  ///< First occurrence only; later items move down.
+  void clear();             ///< Keeps the storage.
 
   int getCount() const;
   int getCapacity() const;
@@ -38,20 +38,20 @@ class ObjectList {
   Object **p_items;
 };
 
-// A cursor over one list. It reads the list's count at every call, so it
-// sees items appended while it walks.
+/// A cursor over one list. It reads the list's count at every call, so it
+/// sees items appended while it walks.
 class ObjectListIterator {
  public:
   explicit ObjectListIterator(const ObjectList *p_list);
   ObjectListIterator(const ObjectListIterator &other);
-  ObjectListIterator &operator=(const ObjectListIterator &other);  // Starts at the first item.
+  ObjectListIterator &operator=(const ObjectListIterator &other);  ///< Starts at the first item.
 
   void setList(const ObjectList *p_list);
   void first();
   void last();
-  void next();  // Stops at the end; never wraps.
+  void next();  ///< Stops at the end; never wraps.
   bool isDone() const;
-  Object *currentObject() const;  // Null when done.
+  Object *currentObject() const;  ///< Null when done.
 
  private:
   int count() const;

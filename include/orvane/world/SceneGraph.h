@@ -14,13 +14,13 @@ namespace ov {
 
 class SpatialGrid;
 
-// The world's index of objects by activity, solidness, visibility per altitude
-// and type. Objects call the update operations before changing their own
-// field, so each update reads the old value from the object.
-//
-// The solid and the active objects are also bucketed by place (buckets of
-// "grid_width" x "grid_height" cells), so that questions about a place cost
-// what is near it; the answers are those of walking the lists, in their order.
+/// The world's index of objects by activity, solidness, visibility per altitude
+/// and type. Objects call the update operations before changing their own
+/// field, so each update reads the old value from the object.
+///
+/// The solid and the active objects are also bucketed by place (buckets of
+/// "grid_width" x "grid_height" cells), so that questions about a place cost
+/// what is near it; the answers are those of walking the lists, in their order.
 class SceneGraph {
  public:
   SceneGraph();
@@ -38,16 +38,16 @@ class SceneGraph {
   ObjectList objectsOfType(std::string type);
   ObjectList visibleObjects(int altitude) const;
   ObjectList getCollisions(const Object *p_o, Vector where) const;
-  // The first HARD object of getCollisions(p_o, where), or null; without making the list.
+  /// The first HARD object of getCollisions(p_o, where), or null; without making the list.
   Object *firstHardCollision(const Object *p_o, Vector where) const;
-  ObjectList objectsInBox(Box box) const;  // Active objects, in the active list's order.
-  const ObjectList &activeList() const;    // The active objects without a copy.
-  const ObjectList &inactiveList() const;  // The inactive objects without a copy.
+  ObjectList objectsInBox(Box box) const;  ///< Active objects, in the active list's order.
+  const ObjectList &activeList() const;    ///< The active objects without a copy.
+  const ObjectList &inactiveList() const;  ///< The inactive objects without a copy.
 
-  // Off, every question walks the lists (the index is still kept up to date).
+  /// Off, every question walks the lists (the index is still kept up to date).
   void setUseIndex(bool new_use_index);
   bool getUseIndex() const;
-  // Moves whenever a change can alter which cells a solid object blocks.
+  /// Moves whenever a change can alter which cells a solid object blocks.
   std::uint64_t getChangeCount() const;
 
   int updateActive(Object *p_o, bool new_active);

@@ -13,9 +13,9 @@
 
 namespace ov {
 
-// Owns the world: moves objects each step, resolves collisions, delivers
-// collision and out-of-world events, deletes marked objects, and keeps the
-// boundary and the view that follows an object.
+/// Owns the world: moves objects each step, resolves collisions, delivers
+/// collision and out-of-world events, deletes marked objects, and keeps the
+/// boundary and the view that follows an object.
 class WorldManager : public Manager {
  public:
   static WorldManager &getInstance();
@@ -29,7 +29,7 @@ class WorldManager : public Manager {
   int removeObject(Object *p_o);
 
   ObjectList getAllObjects(bool include_inactive = false) const;
-  // How many objects the world holds, inactive ones too, without a list.
+  /// How many objects the world holds, inactive ones too, without a list.
   int getObjectCount() const;
   Object *objectWithId(int id) const;
   ObjectList objectsOfType(std::string type);
@@ -39,27 +39,27 @@ class WorldManager : public Manager {
   ObjectList objectsInCircle(Circle circle) const;
   ObjectList objectsOnLine(Line line) const;
 
-  // Marked objects are destroyed at the end of the current step.
+  /// Marked objects are destroyed at the end of the current step.
   int markForDelete(Object *p_o);
   int markForDelete(ObjectList list);
 
   void update();
-  int moveObject(Object *p_o, Vector where);  // 0 if it moved, -1 if not.
+  int moveObject(Object *p_o, Vector where);  ///< 0 if it moved, -1 if not.
 
-  // Place questions use an index of the world by default; off, they walk the
-  // whole world (the same answers, slower).
+  /// Place questions use an index of the world by default; off, they walk the
+  /// whole world (the same answers, slower).
   void setUseIndex(bool new_use_index);
   bool getUseIndex() const;
-  // Moves whenever a change can alter which cells a solid object blocks.
+  /// Moves whenever a change can alter which cells a solid object blocks.
   std::uint64_t getChangeCount() const;
-  // A 64-bit hash of every object's id, position and velocity, in the world's
-  // order (active objects, then inactive ones), and of the object count: two
-  // runs whose worlds agree exactly give the same value.
+  /// A 64-bit hash of every object's id, position and velocity, in the world's
+  /// order (active objects, then inactive ones), and of the object count: two
+  /// runs whose worlds agree exactly give the same value.
   std::uint64_t getChecksum() const;
 
   SceneGraph &getSceneGraph();
 
-  // The view.
+  /// The view.
   void setBoundary(Box new_boundary);
   Box getBoundary() const;
   void setView(Box new_view);

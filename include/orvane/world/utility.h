@@ -13,10 +13,10 @@ class Object;
 
 Box getWorldBox(const Object *p_o);
 Box getWorldBox(const Object *p_o, Vector where);
-float distance(const Object *p_o1, const Object *p_o2);  // -1 when either is missing.
+float distance(const Object *p_o1, const Object *p_o2);  ///< -1 when either is missing.
 Vector getNormal(const Object *p_o, const Object *p_other);
 
-// World and view coordinates, by the world manager's view.
+/// World and view coordinates, by the world manager's view.
 Vector worldToView(Vector world_pos);
 Vector viewToWorld(Vector view_pos);
 
