@@ -14,20 +14,26 @@ namespace ov {
 /// device (the entry then keeps its label and plays nothing).
 class Music {
  public:
+  /// An empty entry: no label, no stream.
   Music();
 
-  /// Opens the file for streaming; -1 when it cannot be read. Without an
-  /// audio device only checks that the file can be read.
+  /// Opens the file (any format SFML's audio streams, such as OGG) for streaming. 0, or
+  /// -1 when it cannot be read. Without an audio device it only checks that the file can
+  /// be read.
   int loadMusic(std::string filename);
-
+  ///@{
+  /// The name the resource manager finds this music by.
   void setLabel(std::string new_label);
   std::string getLabel() const;
-
+  ///@}
+  /// Plays the music from the start (or resumes it when paused), over and over with loop.
+  /// Does nothing before a file is opened.
   void play(bool loop);
+  /// Stops the music; the next play() starts from the beginning.
   void stop();
+  /// Pauses the music; the next play() resumes it.
   void pause();
-
-  /// The stream inside this entry, or nullptr before a file is opened.
+  /// The stream inside this entry, or nullptr before a file is opened. The entry owns it.
   sf::Music *getMusic();
 
  private:

@@ -16,23 +16,32 @@ namespace ov {
 /// is no audio device: then it keeps only its label and plays nothing.
 class Sound {
  public:
+  /// An empty entry: no label, no audio resources.
   Sound();
+  /// A copy of the other entry's samples and label, with a buffer of its own.
   Sound(const Sound &other);
+  /// Stops the sound and gives its audio resources back.
   ~Sound();
 
   /// Copies the other entry's sound, samples and label. The copy plays this
   /// entry's buffer, never the other's.
   Sound &operator=(const Sound &other);
 
-  /// Reads the whole file into the buffer; -1 when it cannot be read. Without
-  /// an audio device only checks that the file can be read.
+  /// Reads the whole file (any format SFML's audio reads, such as WAV or OGG) into the
+  /// buffer. 0, or -1 when it cannot be read. Without an audio device it only checks that
+  /// the file can be read.
   int loadSound(std::string filename);
-
+  ///@{
+  /// The name the resource manager finds this sound by.
   void setLabel(std::string new_label);
   std::string getLabel() const;
-
+  ///@}
+  /// Plays the sound from the start (or resumes it when paused), over and over with loop.
+  /// Does nothing when nothing is loaded or there is no audio device.
   void play(bool loop);
+  /// Stops the sound; the next play() starts from the beginning.
   void stop();
+  /// Pauses the sound; the next play() resumes it.
   void pause();
 
   /// A separate SFML sound playing this entry's buffer (none when nothing is loaded).

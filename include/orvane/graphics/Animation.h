@@ -13,6 +13,7 @@ namespace ov {
 /// spent on it. The sprite is not owned; the resource manager keeps it.
 class Animation {
  public:
+  /// An animation of no sprite, at frame 0, with slowdown count 0.
   Animation();
 
   /// The sprite's label, frame index and slowdown count as "key:value," items,
@@ -21,20 +22,31 @@ class Animation {
   /// Applies those items; a label no sprite has still becomes the name. 0.
   virtual int deserialize(std::string text);
 
-  /// Also takes the sprite's label as the name and starts at frame 0.
+  /// Plays the sprite from frame 0, taking its label as the name; null plays nothing. The
+  /// sprite is not owned: the resource manager keeps it.
   void setSprite(Sprite *p_new_sprite);
+  /// The sprite played, or null. Not owned: the resource manager keeps it.
   Sprite *getSprite() const;
-
+  ///@{
+  /// The label of the sprite played, written by serialize().
   void setName(std::string new_name);
   std::string getName() const;
+  ///@}
+  ///@{
+  /// The frame shown next, from 0.
   void setIndex(int new_index);
   int getIndex() const;
-  /// -1 freezes the animation on its current frame.
+  ///@}
+  ///@{
+  /// The draws spent on the current frame; the frame changes when it reaches the sprite's
+  /// slowdown. -1 freezes the animation on its current frame.
   void setSlowdownCount(int new_slowdown_count);
   int getSlowdownCount() const;
+  ///@}
+  /// True when a setter changed something since the animation was made.
   bool isModified() const;
-
-  /// Draws the current frame centred on the position, then advances.
+  /// Draws the current frame centred on the position (cells), then advances by the
+  /// sprite's slowdown. 0 (also with no sprite), or -1 when the drawing failed.
   int draw(Vector position);
 
   /// The sprite's extent centred on the object's position (relative to it).

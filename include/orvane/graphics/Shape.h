@@ -8,33 +8,48 @@
 
 namespace ov {
 
-/// The int base keeps a type read from text (any number) defined to load.
+/// The figures a Shape draws. The int base keeps a type read from text (any number)
+/// defined to load.
 enum ShapeType : int {
-  UNDEFINED_SHAPE = -1,
-  CIRCLE = 0,
-  SQUARE = 1,
-  TRIANGLE = 2,
+  UNDEFINED_SHAPE = -1,  ///< No figure: nothing is drawn.
+  CIRCLE = 0,            ///< A filled circle.
+  SQUARE = 1,            ///< A filled square.
+  TRIANGLE = 2,          ///< A filled triangle.
 };
 
 /// A filled geometric figure drawn in window pixels at an object's position,
 /// in one of the named colours or in custom components, with an opacity.
 class Shape {
  public:
+  /// An opaque white circle as large as a glyph (the cell's smaller side times the font
+  /// scale, in pixels).
   Shape();
 
+  ///@{
+  /// The figure. Other values than the four types are refused with a warning in the log.
   ShapeType getType() const;
-  /// Other values than the four types are refused with a warning.
   void setType(ShapeType new_type);
+  ///@}
+  ///@{
+  /// The colour: one of the named colours, or CUSTOM for the components set below.
   Color getColor() const;
   void setColor(Color new_color);
-  /// Switches the colour to CUSTOM with these components.
+  ///@}
+  /// Switches the colour to CUSTOM with these components, 0 to 255.
   void setColor(unsigned char r, unsigned char g, unsigned char b);
+  ///@{
+  /// The figure's size, in pixels (a circle's radius, a square's or triangle's extent).
   float getSize() const;
-  void setSize(float new_size);  ///< In pixels.
+  void setSize(float new_size);
+  ///@}
+  ///@{
+  /// The opacity, from 0 (transparent) to 255 (opaque).
   unsigned char getOpacity() const;
-  void setOpacity(unsigned char new_opacity);  ///< 0 transparent ... 255 opaque.
+  void setOpacity(unsigned char new_opacity);
+  ///@}
 
-  /// Draws into the display manager's window at the world position.
+  /// Draws the figure into the display manager's window at the world position (cells),
+  /// through the view. Without a window (headless) it draws nothing.
   void draw(Vector world_pos);
 
  private:

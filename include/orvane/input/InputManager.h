@@ -16,9 +16,9 @@ namespace ov {
 /// screen, F12 saves a screenshot. A game may turn each off; the key presses
 /// reach the game's objects either way.
 enum class SystemKey : int {
-  ALT_ENTER,
-  F11,
-  F12,
+  ALT_ENTER,  ///< Alt+Enter: full screen, and back.
+  F11,        ///< F11: full screen, and back.
+  F12,        ///< F12: a screenshot in the working directory.
 };
 
 /// Turns the window's input into keyboard, mouse and joystick events, once per
@@ -31,10 +31,13 @@ enum class SystemKey : int {
 /// the input hook when one is set: that is where a recording notes them.
 class InputManager : public Manager {
  public:
+  /// The one input manager, made on first use.
   static InputManager &getInstance();
+  /// Does nothing; shutDown() gives the window back its key repeat.
   ~InputManager();
 
-  /// Needs a started display manager; turns key repeat off on its window.
+  /// Needs a started display manager; turns key repeat off on its window. 0, or -1 when
+  /// the display manager is not started. Headless, it starts without a window and 0.
   int startUp() override;
   /// Turns key repeat back on, if the window is still there.
   void shutDown() override;
@@ -51,15 +54,19 @@ class InputManager : public Manager {
   /// here, and so may events a replay or a test makes.
   int deliver(const Event *p_event) const;
 
-  /// Called with every event deliver() hands out, before the objects get it.
-  /// One hook at a time; an empty function removes it.
+  /// A function called with every event deliver() hands out, before the objects get it.
+  /// The event lives only for the call.
   using InputHook = std::function<void(const Event *p_event)>;
+  /// Sets the one input hook, replacing any other; an empty function removes it.
   void setInputHook(InputHook hook);
 
-  /// Off while something else supplies the input (a replay): getInput then
-  /// reads the window only for closing and resizing, and delivers nothing.
+  ///@{
+  /// Whether getInput() reads the window's input (on by default). Off while something
+  /// else supplies the input (a replay): getInput then reads the window only for closing
+  /// and resizing, and delivers nothing.
   void setLiveInput(bool new_live_input);
   bool getLiveInput() const;
+  ///@}
 
   /// Translates one window event and delivers what it becomes: every polled
   /// event goes through here. False once the window was closed.
@@ -68,8 +75,12 @@ class InputManager : public Manager {
   /// A keyboard event for the window's key event, its action left undefined.
   EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
+  ///@{
+  /// Whether the engine answers the system key itself (all are on by default). The key
+  /// presses reach the game's objects either way.
   void setSystemKeyEnabled(SystemKey key, bool enabled);
   bool isSystemKeyEnabled(SystemKey key) const;
+  ///@}
 
  private:
   InputManager();
