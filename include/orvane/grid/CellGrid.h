@@ -20,16 +20,25 @@ using CellPredicate = std::function<bool(const Object *)>;
 /// cell reads as a wall and writes are ignored.
 class CellGrid {
  public:
+  /// A grid of no cells.
   CellGrid();
-  CellGrid(int width, int height);  ///< Every cell a floor. Negative sizes count as 0.
+  /// A grid of width x height cells, every one a floor. Negative sizes count as 0.
+  CellGrid(int width, int height);
 
+  /// The number of columns.
   int getWidth() const;
+  /// The number of rows.
   int getHeight() const;
+  /// True when (x, y) is a cell of the grid.
   bool isInside(int x, int y) const;
 
+  /// True for a wall, and for every cell outside the grid.
   bool isWall(int x, int y) const;
+  /// Makes the cell a wall or a floor; outside the grid it does nothing.
   void setWall(int x, int y, bool wall);
+  /// Makes every cell a wall, or every cell a floor.
   void fill(bool wall);
+  /// The number of floor cells.
   int countFloors() const;
 
   /// Makes walls of the cells covered by the active objects for which the
@@ -44,10 +53,13 @@ class CellGrid {
   /// the cost is the grid's cells plus the cells the objects cover.
   int fillFromWorld(Vector origin, const CellPredicate &blocks = CellPredicate());
 
-  /// One byte per cell, row by row, 1 for a wall.
+  /// One byte per cell, row by row, 1 for a wall; width x height bytes, owned by the grid
+  /// and valid until it changes size.
   const unsigned char *data() const;
 
+  /// The same size and the same walls.
   bool operator==(const CellGrid &other) const;
+  /// Another size, or other walls.
   bool operator!=(const CellGrid &other) const;
 
  private:

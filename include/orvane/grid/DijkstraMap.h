@@ -22,16 +22,24 @@ namespace ov {
 /// it to its passable neighbours.
 class DijkstraMap {
  public:
-  DijkstraMap(int width, int height);           ///< Every cell passable.
-  explicit DijkstraMap(const CellGrid &walls);  ///< Walls impassable.
+  /// A map of width x height cells, every one passable, nothing reached.
+  DijkstraMap(int width, int height);
+  /// A map of the grid's size, its walls impassable, nothing reached.
+  explicit DijkstraMap(const CellGrid &walls);
 
+  /// The number of columns.
   int getWidth() const;
+  /// The number of rows.
   int getHeight() const;
 
-  void setPassable(int x, int y, bool passable);  ///< Out of bounds: ignored.
-  bool isPassable(int x, int y) const;            ///< Out of bounds: false.
-  /// Takes the grid's walls as the impassable cells; the map takes its size.
+  /// Makes the cell passable or not; out of bounds it does nothing.
+  void setPassable(int x, int y, bool passable);
+  /// True for a passable cell; false out of bounds.
+  bool isPassable(int x, int y) const;
+  /// Takes the grid's walls as the impassable cells; the map takes its size, and no cell
+  /// is reached until the next compute().
   void setCells(const CellGrid &walls);
+  /// The impassable cells, as walls of a grid the map owns.
   const CellGrid &getCells() const;
   /// Impassable cells from the objects of the world: CellGrid::fillFromWorld.
   int fillFromWorld(Vector origin, const CellPredicate &blocks = CellPredicate());
@@ -52,6 +60,7 @@ class DijkstraMap {
   /// unreachable) or out of bounds. A flee map holds negative values, -1
   /// among them: ask isReached.
   float getDistance(int x, int y) const;
+  /// True when the last compute() reached the cell; false out of bounds.
   bool isReached(int x, int y) const;
   /// The neighbour with the least value below the cell's own, the side
   /// neighbours before the diagonal ones on a tie: one step nearer a source

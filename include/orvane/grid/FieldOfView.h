@@ -18,24 +18,33 @@ namespace ov {
 /// limit.
 class FieldOfView {
  public:
-  FieldOfView(int width, int height);           ///< Every cell transparent.
-  explicit FieldOfView(const CellGrid &walls);  ///< Walls opaque.
+  /// A field of width x height cells, every one transparent, nothing visible.
+  FieldOfView(int width, int height);
+  /// A field of the grid's size, its walls opaque, nothing visible.
+  explicit FieldOfView(const CellGrid &walls);
 
+  /// The number of columns.
   int getWidth() const;
+  /// The number of rows.
   int getHeight() const;
 
-  void setTransparent(int x, int y, bool transparent);  ///< Out of bounds: ignored.
-  bool isTransparent(int x, int y) const;               ///< Out of bounds: false.
-  /// Takes the grid's walls as the opaque cells; the grid takes the new size.
+  /// Makes the cell transparent or opaque; out of bounds it does nothing.
+  void setTransparent(int x, int y, bool transparent);
+  /// True for a transparent cell; false out of bounds.
+  bool isTransparent(int x, int y) const;
+  /// Takes the grid's walls as the opaque cells; the field takes the new size.
   void setCells(const CellGrid &walls);
+  /// The opaque cells, as walls of a grid the field owns.
   const CellGrid &getCells() const;
   /// Opaque cells from the objects of the world: CellGrid::fillFromWorld.
   int fillFromWorld(Vector origin, const CellPredicate &blocks = CellPredicate());
 
-  /// 0, or -1 with nothing visible and a log line when the origin is outside
-  /// the grid or the radius is negative.
+  /// Computes what the cell (x, y) sees within the radius (cells; 0: no limit). 0, or -1
+  /// with nothing visible and a log line when the origin is outside the grid or the
+  /// radius is negative.
   int compute(int x, int y, int radius);
-  bool isVisible(int x, int y) const;  ///< Out of bounds: false.
+  /// True when the last compute() saw the cell; false out of bounds.
+  bool isVisible(int x, int y) const;
 
  private:
   struct Quadrant;

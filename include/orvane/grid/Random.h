@@ -11,13 +11,19 @@ namespace ov {
 /// distributions do not promise; the map generators rely on that.
 class Random {
  public:
+  /// A generator whose sequence the seed fixes.
   explicit Random(std::uint64_t seed = 0);
 
+  /// Starts the sequence of new_seed over, as a new generator would.
   void seed(std::uint64_t new_seed);
-  std::uint32_t next();            ///< Every 32-bit value equally likely.
-  int below(int bound);            ///< Uniform in [0, bound); 0 when bound <= 0.
-  int between(int low, int high);  ///< Uniform in [low, high], both included; low when high < low.
-  bool percent(int chance);        ///< True chance times in a hundred.
+  /// The next value; every 32-bit value equally likely.
+  std::uint32_t next();
+  /// Uniform in [0, bound); 0 when bound <= 0.
+  int below(int bound);
+  /// Uniform in [low, high], both included; low when high < low.
+  int between(int low, int high);
+  /// True chance times in a hundred (never for 0 or less, always for 100 or more).
+  bool percent(int chance);
 
  private:
   std::uint64_t state;

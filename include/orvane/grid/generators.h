@@ -18,9 +18,9 @@ namespace ov {
 struct CaveSettings {
   int wall_percent = 45;  ///< Chance of a wall in the first random fill.
   int rounds = 4;         ///< Smoothing rounds.
-  /// A floor becomes a wall with at least birth walls among its 8 neighbours,
-  /// and a wall stays one with at least survival.
+  /// A floor becomes a wall with at least birth walls among its 8 neighbours.
   int birth = 5;
+  /// A wall stays one with at least survival walls among its 8 neighbours.
   int survival = 4;
   /// Pockets of at least this many floor cells are joined to the largest by
   /// tunnels; smaller ones are filled in.
@@ -36,9 +36,13 @@ struct RoomSettings {
   int max_room = 10;  ///< Largest width and height of a room's floor.
 };
 
-/// A grid smaller than 3 x 3 is all walls.
+/// A cave of width x height cells made from the seed: the same seed and settings give the
+/// same cave on every machine. Walls all round the edge; every floor cell reaches every
+/// other by side steps. A grid smaller than 3 x 3 is all walls.
 CellGrid makeCave(std::uint64_t seed, int width, int height,
                   const CaveSettings &settings = CaveSettings());
+/// Rooms and corridors on width x height cells made from the seed, the same on every
+/// machine. Walls all round the edge; every floor cell reaches every other by side steps.
 /// All walls when no room of min_room fits inside the edge.
 CellGrid makeRooms(std::uint64_t seed, int width, int height,
                    const RoomSettings &settings = RoomSettings());

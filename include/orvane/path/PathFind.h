@@ -15,8 +15,8 @@ class PathManager;
 
 /// A grid cell: column x, row y.
 struct coord_struct {
-  int x;
-  int y;
+  int x;  ///< The column, from 0.
+  int y;  ///< The row, from 0.
 };
 
 /// One grid node. A node not yet reached (list NONE) has g = +infinity and f =
@@ -29,7 +29,7 @@ struct node_struct {
   std::uint32_t order;          ///< When the node joined the open list.
   std::uint32_t blocked_stamp;  ///< The memo generation in which blocked was computed.
   std::uint8_t list;            ///< NONE, OPEN or CLOSED.
-  std::uint8_t blocked;
+  std::uint8_t blocked;         ///< 1 when a HARD object blocks the cell (see blocked_stamp).
 };
 
 /// One A* search over the world's cells, eight directions, around cells that a
@@ -43,7 +43,13 @@ struct node_struct {
 /// until the world's change count moves.
 class PathFind {
  public:
+  /// A search for p_object from start to end (cells, rounded to the nearest cell; a
+  /// blocked start takes the first free one of the cells around it). The grid covers the
+  /// world's boundary. When
+  /// p_object is null, a cell lies outside the boundary or the grid cannot be allocated
+  /// (each logged), the search cannot run: cycleOnce() answers 0. p_object is not owned.
   PathFind(Object *p_object, Vector start, Vector end);
+  /// Frees the search's grid.
   ~PathFind();
 
   /// One search step: 0 no path exists (or the search cannot run), 1 still
@@ -53,9 +59,14 @@ class PathFind {
   /// From the start cell to the end cell once arrived; empty before.
   Path getPath() const;
 
+  /// The object the search is for; not owned.
   Object *getObject() const;
-  void setTarget(Object *p_new_target);  ///< Arriving next to it counts.
+  ///@{
+  /// An object to reach instead of the end cell: arriving where the boxes meet counts.
+  /// Null (the default) for none. Not owned.
+  void setTarget(Object *p_new_target);
   Object *getTarget() const;
+  ///@}
 
   /// The cell the latest step took from the open list; the start cell before the first.
   Vector getLastCell() const;
