@@ -10,6 +10,7 @@ namespace ov {
 /// each half its size, a quarter of its starting age, fully opaque.
 class Firework : public Particle {
  public:
+  /// A firework particle: size in pixels, age in steps, opacity 0 ... 255, colour r, g, b.
   Firework(float size, int age, unsigned char opacity, unsigned char r, unsigned char g,
            unsigned char b);
 

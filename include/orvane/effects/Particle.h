@@ -14,12 +14,17 @@ namespace ov {
 /// hundred, and a game's own objects keep the ids they would have had.
 class Particle : public Object {
  public:
-  /// size in pixels; age in steps; opacity 0 (transparent) ... 255 (opaque).
+  /// A SPECTRAL particle of type "Particle", drawn as a circle of the colour r, g, b, put
+  /// into the world. size in pixels; age in steps; opacity 0 (transparent) ... 255
+  /// (opaque). Make it with new: the world owns it and deletes it when it dies.
   Particle(float size, int age, unsigned char opacity, unsigned char r, unsigned char g,
            unsigned char b);
 
+  ///@{
+  /// The steps left to live.
   int getAge() const;
   void setAge(int new_age);
+  ///@}
 
   int eventHandler(const Event *p_event) override;
 

@@ -15,7 +15,9 @@ namespace ov {
 /// letter style and brings on the logo. It owns the sprite it draws.
 class Splash : public Object {
  public:
+  /// The banner, put into the world at the view's right edge.
   Splash();
+  /// Frees the banner's sprite.
   ~Splash() override;
 
   int eventHandler(const Event *p_event) override;

@@ -14,7 +14,9 @@ namespace ov {
 /// owns the sprite it draws.
 class SplashOrvane : public Object {
  public:
-  explicit SplashOrvane(Vector position);  ///< Where the logo comes to rest.
+  /// The logo, put into the world below the view; it comes to rest at position (cells).
+  explicit SplashOrvane(Vector position);
+  /// Frees the logo's sprite.
   ~SplashOrvane() override;
 
   int eventHandler(const Event *p_event) override;

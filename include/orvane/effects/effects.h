@@ -11,17 +11,19 @@
 
 namespace ov {
 
+/// The ready-made bursts of addParticles(ParticleType, ...).
 enum ParticleType : int {
-  SMOKE = 0,
-  SPARKS = 1,
-  RINGS = 2,
-  FIREWORKS = 3,
+  SMOKE = 0,      ///< Grey, half-transparent smoke rising.
+  SPARKS = 1,     ///< Orange sparks flying out every way at varied speeds.
+  RINGS = 2,      ///< Pink particles flying out every way at one speed: a growing ring.
+  FIREWORKS = 3,  ///< A few coloured Firework particles sent up, each leaving a trail.
 };
 
+/// The kinds of precipitation of addParticles(PrecipitationType, ...).
 enum PrecipitationType : int {
-  SNOW = 0,
-  RAIN = 1,
-  STARS = 2,
+  SNOW = 0,   ///< Slow white flakes that wobble.
+  RAIN = 1,   ///< Fast grey drops.
+  STARS = 2,  ///< A star field behind everything, small stars drifting slowest.
 };
 
 /// Adds count particles (count varied by count_spread) at position. Each value
