@@ -44,9 +44,10 @@ class Sound {
   /// Pauses the sound; the next play() resumes it.
   void pause();
 
-  /// A separate SFML sound playing this entry's buffer (none when nothing is loaded).
+  /// A separate SFML sound, the caller's, playing this entry's buffer (a sound with no
+  /// buffer when nothing is loaded); the entry must outlive it.
   sf::Sound getSound() const;
-  /// The samples this entry plays, or nullptr when it holds none.
+  /// The samples this entry plays, owned by the entry, or nullptr when it holds none.
   const sf::SoundBuffer *getSoundBuffer() const;
   /// Whether this entry is playing, paused or stopped.
   sf::SoundSource::Status getStatus() const;
