@@ -10,10 +10,12 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utf8.h>
 #include <orvane/core/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/world/WorldManager.h>
 #include "graphics/DrawBatch.h"
+#include "graphics/FontCoverage.h"
 #include "graphics/x11.h"
 
 namespace ov {
@@ -306,7 +308,14 @@ int DisplayManager::createTextAndRectangle() {
     log.writeLog("DisplayManager::startUp(): Unable to allocate drawing batch.");
     return -1;
   }
-  p_batch->reset(&font, p_text->getCharacterSize(), true);
+  // Which code points the font lacks: read from the same file.
+  p_coverage.reset(new (std::nothrow) FontCoverage);
+  if (p_coverage && !p_coverage->open(Config::getInstance().getFontFile()))
+    log.writeLog(
+        "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
+        "glyphs missing from the font go unreported.",
+        Config::getInstance().getFontFile().c_str());
+  p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   batch_drawing = Config::getInstance().getBatchDrawing();
   show_frame_stats = Config::getInstance().getShowFrameStats();
   return 0;
@@ -323,6 +332,7 @@ void DisplayManager::releaseAll() {
   delete p_rectangle;
   p_rectangle = nullptr;
   p_batch.reset();
+  p_coverage.reset();
 }
 
 void DisplayManager::shutDown() {
@@ -331,23 +341,57 @@ void DisplayManager::shutDown() {
   LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
 }
 
+namespace {
+
+// The colour's components. colorToRGB leaves them as they are for CUSTOM and
+// unknown colours: those draw white, as colorToSFML does.
+sf::Color componentsOf(Color color) {
+  unsigned char r = 255, g = 255, b = 255;
+  colorToRGB(color, r, g, b);
+  return sf::Color(r, g, b);
+}
+
+}  // namespace
+
 int DisplayManager::drawChar(Vector world_pos, char ch, Color color) {
   if (isHeadless())
     return -1;
-  // Left as they are by colorToRGB for CUSTOM and unknown colours: those draw
-  // white, as colorToSFML does.
-  unsigned char r = 255, g = 255, b = 255;
-  colorToRGB(color, r, g, b);
-  return drawChar(world_pos, ch, r, g, b);
+  sf::Color c = componentsOf(color);
+  return drawChar(world_pos, ch, c.r, c.g, c.b);
 }
+
+int DisplayManager::drawChar(Vector world_pos, char32_t ch, Color color) {
+  if (isHeadless())
+    return -1;
+  sf::Color c = componentsOf(color);
+  return drawChar(world_pos, ch, c.r, c.g, c.b);
+}
+
+// Writes the usual complaint when not started; true when there is nothing to draw into.
+bool DisplayManager::cannotDraw() const { return notStarted() || isHeadless() || !p_window; }
 
 int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g,
                              unsigned char b) {
-  if (notStarted())
+  if (cannotDraw())
     return -1;
-  if (isHeadless() || !p_window)
-    return -1;
+  return drawCell(world_pos, p_batch->codePointOf(ch), r, g, b);
+}
 
+int DisplayManager::drawChar(Vector world_pos, char32_t ch, unsigned char r, unsigned char g,
+                             unsigned char b) {
+  if (cannotDraw())
+    return -1;
+  // Once per code point, not once per frame: the glyph table remembers.
+  if (p_batch->firstTimeMissing(ch))
+    LogManager::getInstance().writeLog(
+        "DisplayManager::drawChar(): Warning! The font has no glyph for U+%04X; drawing its "
+        "replacement glyph.",
+        (unsigned int)ch);
+  return drawCell(world_pos, ch, r, g, b);
+}
+
+int DisplayManager::drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
+                             unsigned char b) {
   Vector pixel = spacesToPixels(worldToView(world_pos));
 
   // The rectangle blanks the cell behind the glyph; the glyph sits a little
@@ -357,7 +401,7 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
   sf::Color color(r, g, b, 255);
   if (batch_drawing) {
     p_batch->addRectangle(corner, p_rectangle->getSize(), p_rectangle->getFillColor());
-    p_batch->addGlyph(origin, ch, color);
+    p_batch->addGlyph(origin, code, color);
     return 0;
   }
 
@@ -365,11 +409,11 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
   p_window->draw(*p_rectangle);
   p_batch->countDraw(p_rectangle->getPointCount() + 2);  // A fan: centre, corners, first again.
 
-  p_text->setString(sf::String(ch, std::locale()));
+  p_text->setString(sf::String((sf::Uint32)code));
   p_text->setPosition(origin);
   p_text->setFillColor(color);
   p_window->draw(*p_text);
-  p_batch->countDraw(p_batch->glyphVertices(ch));
+  p_batch->countDraw(p_batch->glyphVertices(code));
   return 0;
 }
 
@@ -393,19 +437,20 @@ int DisplayManager::drawString(Vector world_pos, std::string text, Justification
   if (isHeadless())
     return -1;
 
+  std::u32string cells = utf8ToCodePoints(text);
   Vector start = world_pos;
-  int length = (int)text.size();
+  int length = (int)cells.size();
   if (justification == JUSTIFY_CENTER)
     start.setX(world_pos.getX() - (float)(length / 2));
   else if (justification == JUSTIFY_RIGHT)
     start.setX(world_pos.getX() - (float)length);
 
   for (int i = 0; i < length; i++)
-    drawChar(Vector(start.getX() + (float)i, start.getY()), text[i], color);
+    drawChar(Vector(start.getX() + (float)i, start.getY()), cells[(size_t)i], color);
   return 0;
 }
 
-int DisplayManager::drawFrame(Vector world_pos, Frame frame, Color color, char transparency) {
+int DisplayManager::drawFrame(Vector world_pos, Frame frame, Color color, char32_t transparency) {
   return frame.draw(world_pos, color, transparency);
 }
 
