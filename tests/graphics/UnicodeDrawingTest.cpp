@@ -10,6 +10,8 @@
 
 #include <orvane/core/utf8.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Sprite.h>
 #include "TestSupport.h"
 
 namespace {
@@ -99,6 +101,23 @@ TEST_P(UnicodeDrawing, ACodePointTheFontLacksDrawsTheReplacementGlyphLoggedOnce)
   // A char is drawn as it always was, without a word.
   picture([&] { display().drawChar(Vector(1, 1), '\x01', ov::RED); });
   EXPECT_EQ(log.count("no glyph"), 2);
+}
+
+// Orange cells where the sprite is, none where its transparent code point is.
+TEST_P(UnicodeDrawing, ATrueColourSpriteDrawsInItsOwnColour) {
+  ov::Sprite sprite(1);
+  sprite.setWidth(3);
+  sprite.setHeight(1);
+  sprite.setRGB(255, 136, 0);
+  sprite.setTransparency(U'·');
+  sprite.addFrame(ov::Frame(3, 1, u8"█·█"));
+  sf::Image image = picture([&] { sprite.draw(0, Vector(10, 5), sprite.getTransparency()); });
+  EXPECT_EQ(ovtest::paintedCells(image, 5), (std::vector<float>{9, 11}));
+  long orange = 0;
+  for (unsigned int y = 0; y < image.getSize().y; y++)
+    for (unsigned int x = 0; x < image.getSize().x; x++)
+      orange += image.getPixel(x, y) == sf::Color(255, 136, 0);
+  EXPECT_GT(orange, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UnicodeDrawing, ::testing::Values(true, false),
