@@ -81,6 +81,19 @@ TEST_P(UnicodeDrawing, StringsPutOneCodePointInEachCell) {
   EXPECT_FALSE(log.contains("no glyph"));
 }
 
+// Arithmetic on characters gives an int: it still compiles, and draws the
+// code point it holds.
+TEST_P(UnicodeDrawing, AnIntIsTheCodePointItHolds) {
+  auto at = [&](auto code) {
+    return picture([&] { display().drawChar(Vector(5, 5), code, ov::GREEN); });
+  };
+  EXPECT_TRUE(same(at('a' + 1), at('b')));
+  EXPECT_TRUE(same(at(0x2500), at(U'─')));
+  EXPECT_TRUE(same(at(u'λ'), at(U'λ')));
+  EXPECT_TRUE(same(at((int)(char)-23), at((char)-23)));
+  EXPECT_FALSE(same(at('a' + 1), at(0x2500)));
+}
+
 TEST_P(UnicodeDrawing, ACodePointTheFontLacksDrawsTheReplacementGlyphLoggedOnce) {
   auto one = [&](char32_t code) {
     return picture([&] { display().drawChar(Vector(5, 5), code, ov::GREEN); });
@@ -118,6 +131,15 @@ TEST_P(UnicodeDrawing, ATrueColourSpriteDrawsInItsOwnColour) {
     for (unsigned int x = 0; x < image.getSize().x; x++)
       orange += image.getPixel(x, y) == sf::Color(255, 136, 0);
   EXPECT_GT(orange, 100);
+}
+
+TEST(UnicodeWindow, TheTitleIsUtf8) {
+  ovtest::LogCapture log;
+  ovtest::setConfig(u8"headless:false,window_title:Drachenhöhle→λ,");
+  ASSERT_EQ(display().startUp(), 0);
+  std::string names = ovtest::commandOutput("xdotool search --name 'Drachen' getwindowname 2>&1");
+  display().shutDown();
+  EXPECT_EQ(names, u8"Drachenhöhle→λ\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UnicodeDrawing, ::testing::Values(true, false),
