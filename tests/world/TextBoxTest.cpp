@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <orvane/core/utf8.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/TextBox.h>
 #include <orvane/world/WorldManager.h>
@@ -58,6 +61,34 @@ TEST_F(TextBoxTest, WrapsAtSpacesCountingCellsAndSplitsLongWords) {
     ov::TextBox box(c.width, 10);
     box.setText(c.text);
     EXPECT_EQ(box.getLines(), c.lines);
+  }
+}
+
+// Random words and spaces at random widths: no row is wider than the box, and
+// every character but the blanks comes out once, in order.
+TEST_F(TextBoxTest, WrappingNeverLosesOrAddsACharacter) {
+  const char *const pieces[] = {"a", "é",  "─",  "λ",    "Жук",
+                                " ", "  ", "\n", "word", "verylongwordindeed"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 500; round++) {
+    int width = 1 + (int)(random() % 12);
+    std::string text;
+    for (int i = (int)(random() % 20); i > 0; i--)
+      text += pieces[random() % 10];
+    SCOPED_TRACE("width " + std::to_string(width) + ": '" + text + "'");
+    ov::TextBox box(width, 1000);
+    box.setText(text);
+    std::u32string shown;
+    for (const std::string &line : box.getLines()) {
+      std::u32string cells = ov::utf8ToCodePoints(line);
+      ASSERT_LE(cells.size(), (size_t)width);
+      shown += cells;
+    }
+    std::u32string expected = ov::utf8ToCodePoints(text);
+    auto blank = [](char32_t c) { return c == U' ' || c == U'\n'; };
+    expected.erase(std::remove_if(expected.begin(), expected.end(), blank), expected.end());
+    shown.erase(std::remove_if(shown.begin(), shown.end(), blank), shown.end());
+    ASSERT_EQ(ov::codePointsToUtf8(shown), ov::codePointsToUtf8(expected));
   }
 }
 

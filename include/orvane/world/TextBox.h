@@ -28,6 +28,10 @@ struct TextCell {
 // still open at the end of a paragraph ends there. A mark that is not one of
 // these (an unknown colour, a mark without its closing bracket, a [/color]
 // with no colour open) is shown as the text it is.
+//
+// The label and value of a view object are not drawn; view events still set
+// the value. Serialization writes the view object's attributes only, not the
+// text or the size.
 class TextBox : public ViewObject {
  public:
   TextBox(int new_width = 30, int new_height = 5);
