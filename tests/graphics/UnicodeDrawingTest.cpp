@@ -79,6 +79,12 @@ TEST_P(UnicodeDrawing, StringsPutOneCodePointInEachCell) {
     EXPECT_TRUE(same(as_string, by_cell));
   }
   EXPECT_FALSE(log.contains("no glyph"));
+
+  // Batched, a screen of them is still one draw call.
+  ovtest::newRedCellFrame();
+  display().drawString(Vector(1, 1), u8"┌─┐é λЖ→█\uE000\U0001F600", ov::JUSTIFY_LEFT, ov::RED);
+  ASSERT_EQ(display().swapBuffers(), 0);
+  EXPECT_EQ(display().getFrameDrawCalls(), GetParam() ? 1 : 2 * 11);
 }
 
 // Arithmetic on characters gives an int: it still compiles, and draws the
