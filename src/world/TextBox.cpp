@@ -1,9 +1,10 @@
 #include <orvane/world/TextBox.h>
 
 #include <orvane/core/utf8.h>
-#include <orvane/graphics/utility.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
+#include <orvane/world/utility.h>
 
 namespace ov {
 
