@@ -10,6 +10,7 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
 #include <orvane/core/text.h>
+#include <orvane/core/utf8.h>
 #include <orvane/core/version.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
@@ -54,6 +55,7 @@
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/SceneGraph.h>
+#include <orvane/world/TextBox.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
 #include <orvane/world/utility.h>

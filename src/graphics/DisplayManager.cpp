@@ -10,8 +10,10 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utf8.h>
 #include <orvane/graphics/utility.h>
 #include "graphics/DrawBatch.h"
+#include "graphics/FontCoverage.h"
 #include "graphics/hooks.h"
 #include "graphics/x11.h"
 
@@ -164,11 +166,13 @@ int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &des
                                                         (unsigned int)window_vertical_pixels, 32);
   sf::Uint32 style =
       want_full_screen ? (sf::Uint32)sf::Style::Fullscreen : (sf::Uint32)config.getWindowStyle();
+  // UTF-8, as every text the engine shows.
+  std::u32string title_codes = utf8ToCodePoints(config.getWindowTitle());
+  sf::String title(std::basic_string<sf::Uint32>(title_codes.begin(), title_codes.end()));
   if (p_window)
-    p_window->create(mode, config.getWindowTitle(), style, sf::ContextSettings());
+    p_window->create(mode, title, style, sf::ContextSettings());
   else
-    p_window = new (std::nothrow)
-        sf::RenderWindow(mode, config.getWindowTitle(), style, sf::ContextSettings());
+    p_window = new (std::nothrow) sf::RenderWindow(mode, title, style, sf::ContextSettings());
   if (!p_window || !p_window->isOpen()) {
     delete p_window;
     p_window = nullptr;
@@ -305,7 +309,14 @@ int DisplayManager::createTextAndRectangle() {
     log.writeLog("DisplayManager::startUp(): Unable to allocate drawing batch.");
     return -1;
   }
-  p_batch->reset(&font, p_text->getCharacterSize(), true);
+  // Which code points the font lacks: read from the same file.
+  p_coverage.reset(new (std::nothrow) FontCoverage);
+  if (p_coverage && !p_coverage->open(Config::getInstance().getFontFile()))
+    log.writeLog(
+        "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
+        "glyphs missing from the font go unreported.",
+        Config::getInstance().getFontFile().c_str());
+  p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   batch_drawing = Config::getInstance().getBatchDrawing();
   show_frame_stats = Config::getInstance().getShowFrameStats();
   return 0;
@@ -322,6 +333,7 @@ void DisplayManager::releaseAll() {
   delete p_rectangle;
   p_rectangle = nullptr;
   p_batch.reset();
+  p_coverage.reset();
 }
 
 void DisplayManager::shutDown() {
@@ -330,23 +342,67 @@ void DisplayManager::shutDown() {
   LogManager::getInstance().writeLog(1, "DisplayManager::shutDown(): successfully stopped.");
 }
 
+namespace {
+
+// The colour's components. colorToRGB leaves them as they are for CUSTOM and
+// unknown colours: those draw white, as colorToSFML does.
+sf::Color componentsOf(Color color) {
+  unsigned char r = 255, g = 255, b = 255;
+  colorToRGB(color, r, g, b);
+  return sf::Color(r, g, b);
+}
+
+}  // namespace
+
 int DisplayManager::drawChar(Vector world_pos, char ch, Color color) {
   if (isHeadless())
     return -1;
-  // Left as they are by colorToRGB for CUSTOM and unknown colours: those draw
-  // white, as colorToSFML does.
-  unsigned char r = 255, g = 255, b = 255;
-  colorToRGB(color, r, g, b);
-  return drawChar(world_pos, ch, r, g, b);
+  sf::Color c = componentsOf(color);
+  return drawChar(world_pos, ch, c.r, c.g, c.b);
 }
+
+int DisplayManager::drawChar(Vector world_pos, char32_t ch, Color color) {
+  if (isHeadless())
+    return -1;
+  sf::Color c = componentsOf(color);
+  return drawChar(world_pos, ch, c.r, c.g, c.b);
+}
+
+int DisplayManager::drawChar(Vector world_pos, int ch, Color color) {
+  return ch < 0 ? drawChar(world_pos, (char)ch, color) : drawChar(world_pos, (char32_t)ch, color);
+}
+
+int DisplayManager::drawChar(Vector world_pos, int ch, unsigned char r, unsigned char g,
+                             unsigned char b) {
+  return ch < 0 ? drawChar(world_pos, (char)ch, r, g, b)
+                : drawChar(world_pos, (char32_t)ch, r, g, b);
+}
+
+// Writes the usual complaint when not started; true when there is nothing to draw into.
+bool DisplayManager::cannotDraw() const { return notStarted() || isHeadless() || !p_window; }
 
 int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g,
                              unsigned char b) {
-  if (notStarted())
+  if (cannotDraw())
     return -1;
-  if (isHeadless() || !p_window)
-    return -1;
+  return drawCell(world_pos, p_batch->codePointOf(ch), r, g, b);
+}
 
+int DisplayManager::drawChar(Vector world_pos, char32_t ch, unsigned char r, unsigned char g,
+                             unsigned char b) {
+  if (cannotDraw())
+    return -1;
+  // Once per code point, not once per frame: the glyph table remembers.
+  if (p_batch->firstTimeMissing(ch))
+    LogManager::getInstance().writeLog(
+        "DisplayManager::drawChar(): Warning! The font has no glyph for U+%04X; drawing its "
+        "replacement glyph.",
+        (unsigned int)ch);
+  return drawCell(world_pos, ch, r, g, b);
+}
+
+int DisplayManager::drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
+                             unsigned char b) {
   Vector pixel = spacesToPixels(world_pos - graphics_hooks::viewCorner());
 
   // The rectangle blanks the cell behind the glyph; the glyph sits a little
@@ -356,7 +412,7 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
   sf::Color color(r, g, b, 255);
   if (batch_drawing) {
     p_batch->addRectangle(corner, p_rectangle->getSize(), p_rectangle->getFillColor());
-    p_batch->addGlyph(origin, ch, color);
+    p_batch->addGlyph(origin, code, color);
     return 0;
   }
 
@@ -364,11 +420,11 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
   p_window->draw(*p_rectangle);
   p_batch->countDraw(p_rectangle->getPointCount() + 2);  // A fan: centre, corners, first again.
 
-  p_text->setString(sf::String(ch, std::locale()));
+  p_text->setString(sf::String((sf::Uint32)code));
   p_text->setPosition(origin);
   p_text->setFillColor(color);
   p_window->draw(*p_text);
-  p_batch->countDraw(p_batch->glyphVertices(ch));
+  p_batch->countDraw(p_batch->glyphVertices(code));
   return 0;
 }
 
@@ -392,19 +448,20 @@ int DisplayManager::drawString(Vector world_pos, std::string text, Justification
   if (isHeadless())
     return -1;
 
+  std::u32string cells = utf8ToCodePoints(text);
   Vector start = world_pos;
-  int length = (int)text.size();
+  int length = (int)cells.size();
   if (justification == JUSTIFY_CENTER)
     start.setX(world_pos.getX() - (float)(length / 2));
   else if (justification == JUSTIFY_RIGHT)
     start.setX(world_pos.getX() - (float)length);
 
   for (int i = 0; i < length; i++)
-    drawChar(Vector(start.getX() + (float)i, start.getY()), text[i], color);
+    drawChar(Vector(start.getX() + (float)i, start.getY()), cells[(size_t)i], color);
   return 0;
 }
 
-int DisplayManager::drawFrame(Vector world_pos, Frame frame, Color color, char transparency) {
+int DisplayManager::drawFrame(Vector world_pos, Frame frame, Color color, char32_t transparency) {
   return frame.draw(world_pos, color, transparency);
 }
 

@@ -2,6 +2,8 @@
 
 #include <locale>
 
+#include "graphics/FontCoverage.h"
+
 namespace ov {
 
 namespace {
@@ -20,30 +22,54 @@ bool isTranslation(const sf::Transform &transform) {
 
 }  // namespace
 
-GlyphTable::GlyphTable() : p_font(nullptr), character_size(0), bold(false) { known.fill(false); }
-
-void GlyphTable::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold) {
-  p_font = p_new_font;
-  character_size = new_character_size;
-  bold = new_bold;
-  known.fill(false);
+GlyphTable::GlyphTable() : p_font(nullptr), p_coverage(nullptr), character_size(0), bold(false) {
+  char_known.fill(false);
 }
 
-const GlyphQuad &GlyphTable::get(char ch) {
+void GlyphTable::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold,
+                       const FontCoverage *p_new_coverage) {
+  p_font = p_new_font;
+  p_coverage = p_new_coverage;
+  character_size = new_character_size;
+  bold = new_bold;
+  for (std::unique_ptr<Page> &page : pages)
+    page.reset();
+  beyond_bmp.clear();
+  char_known.fill(false);
+}
+
+GlyphQuad &GlyphTable::get(char32_t code) {
+  if (code > 0xFFFF) {
+    GlyphQuad &quad = beyond_bmp[code];
+    if (!quad.known)
+      look(code, quad);
+    return quad;
+  }
+  std::unique_ptr<Page> &page = pages[code >> 8];
+  if (!page)
+    page.reset(new Page());  // Value-initialised: nothing known yet.
+  GlyphQuad &quad = (*page)[code & 0xFF];
+  if (!quad.known)
+    look(code, quad);
+  return quad;
+}
+
+char32_t GlyphTable::codePointOf(char ch) {
   unsigned char index = (unsigned char)ch;
-  if (known[index])
-    return quads[index];
-  known[index] = true;
-  GlyphQuad &quad = quads[index];
+  if (!char_known[index]) {
+    char_codes[index] = sf::String(ch, std::locale())[0];
+    char_known[index] = true;
+  }
+  return char_codes[index];
+}
+
+void GlyphTable::look(char32_t code, GlyphQuad &quad) {
   quad = GlyphQuad();
+  quad.known = true;
   quad.blank = true;
-  // The character becomes a code point just as it does for the cell's text.
-  sf::String text(ch, std::locale());
-  if (!p_font || text.isEmpty())
-    return quad;
-  sf::Uint32 code = text[0];
-  if (code == ' ' || code == '\t' || code == '\n' || code == '\r')
-    return quad;
+  if (!p_font || code == ' ' || code == '\t' || code == '\n' || code == '\r')
+    return;
+  quad.missing = p_coverage && !p_coverage->has(code);
 
   // The same arithmetic, in the same order, as sf::Text's first glyph: the pen
   // at (0, character size), the glyph's bounds and page rectangle grown by one
@@ -61,15 +87,15 @@ const GlyphQuad &GlyphTable::get(char ch) {
   quad.v1 = (float)glyph.textureRect.top - padding;
   quad.u2 = (float)(glyph.textureRect.left + glyph.textureRect.width) + padding;
   quad.v2 = (float)(glyph.textureRect.top + glyph.textureRect.height) + padding;
-  return quad;
 }
 
 DrawBatch::DrawBatch() : p_font(nullptr), character_size(0), draw_calls(0), vertex_total(0) {}
 
-void DrawBatch::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold) {
+void DrawBatch::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold,
+                      const FontCoverage *p_coverage) {
   p_font = p_new_font;
   character_size = new_character_size;
-  glyphs.reset(p_new_font, new_character_size, new_bold);
+  glyphs.reset(p_new_font, new_character_size, new_bold, p_coverage);
   vertices.clear();
 }
 
@@ -94,8 +120,8 @@ void DrawBatch::addRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color
   addVertex(right, bottom, color, WHITE_TEXEL, WHITE_TEXEL);
 }
 
-void DrawBatch::addGlyph(sf::Vector2f origin, char ch, sf::Color color) {
-  const GlyphQuad &q = glyphs.get(ch);
+void DrawBatch::addGlyph(sf::Vector2f origin, char32_t code, sf::Color color) {
+  const GlyphQuad &q = glyphs.get(code);
   if (q.blank)
     return;
   float left = origin.x + q.left, right = origin.x + q.right;
@@ -156,7 +182,17 @@ void DrawBatch::flush(sf::RenderTarget &target) {
   vertices.clear();
 }
 
-std::size_t DrawBatch::glyphVertices(char ch) { return glyphs.get(ch).blank ? 0 : 6; }
+std::size_t DrawBatch::glyphVertices(char32_t code) { return glyphs.get(code).blank ? 0 : 6; }
+
+bool DrawBatch::firstTimeMissing(char32_t code) {
+  GlyphQuad &quad = glyphs.get(code);
+  if (!quad.missing || quad.reported)
+    return false;
+  quad.reported = true;
+  return true;
+}
+
+char32_t DrawBatch::codePointOf(char ch) { return glyphs.codePointOf(ch); }
 
 void DrawBatch::countDraw(std::size_t vertex_count) {
   draw_calls++;

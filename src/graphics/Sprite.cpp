@@ -3,6 +3,7 @@
 #include <new>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/graphics/utility.h>
 
 namespace ov {
 
@@ -11,6 +12,9 @@ Sprite::Sprite(int max_frames)
       height(0),
       max_frame_count(max_frames),
       color(WHITE),
+      r(255),
+      g(255),
+      b(255),
       slowdown(1),
       transparency(0),
       label("[Undefined]") {
@@ -48,14 +52,30 @@ int Sprite::getHeight() const { return height; }
 void Sprite::setHeight(int new_height) { height = new_height; }
 Color Sprite::getColor() const { return color; }
 void Sprite::setColor(Color new_color) { color = new_color; }
+
+void Sprite::setRGB(unsigned char new_r, unsigned char new_g, unsigned char new_b) {
+  color = CUSTOM;
+  r = new_r;
+  g = new_g;
+  b = new_b;
+}
+
+void Sprite::getRGB(unsigned char &out_r, unsigned char &out_g, unsigned char &out_b) const {
+  out_r = r;
+  out_g = g;
+  out_b = b;
+  colorToRGB(color, out_r, out_g, out_b);  // Leaves CUSTOM's own components.
+}
 int Sprite::getSlowdown() const { return slowdown; }
 void Sprite::setSlowdown(int new_slowdown) { slowdown = new_slowdown; }
-char Sprite::getTransparency() const { return transparency; }
-void Sprite::setTransparency(char new_transparency) { transparency = new_transparency; }
+char32_t Sprite::getTransparency() const { return transparency; }
+void Sprite::setTransparency(char32_t new_transparency) { transparency = new_transparency; }
 std::string Sprite::getLabel() const { return label; }
 void Sprite::setLabel(std::string new_label) { label = new_label; }
 
-int Sprite::draw(int frame_number, Vector position, char transparent_char) const {
+int Sprite::draw(int frame_number, Vector position, char32_t transparent_char) const {
+  if (color == CUSTOM)
+    return getFrame(frame_number).draw(position, r, g, b, transparent_char);
   return getFrame(frame_number).draw(position, color, transparent_char);
 }
 

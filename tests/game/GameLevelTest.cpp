@@ -222,10 +222,9 @@ TEST_F(GameWorld, NoShippedSpriteHasAnEdgeThatNoFrameDraws) {
     // Whether any frame draws a cell of the row (or column) at index.
     auto drawn = [&](bool row, int index) {
       for (int f = 0; f < p_sprite->getFrameCount(); f++) {
-        std::string cells = p_sprite->getFrame(f).getString();
+        const ov::Frame &frame = p_sprite->getFrame(f);
         for (int i = 0; i < (row ? width : height); i++) {
-          char c = row ? cells[(std::size_t)(index * width + i)]
-                       : cells[(std::size_t)(i * width + index)];
+          char32_t c = row ? frame.getCell(i, index) : frame.getCell(index, i);
           if (c != p_sprite->getTransparency())
             return true;
         }

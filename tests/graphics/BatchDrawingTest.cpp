@@ -128,6 +128,35 @@ void denseScreen() {
     }
 }
 
+// Code points beyond ASCII, drawn every way a cell can be: box drawing,
+// blocks, accented Latin, Greek, Cyrillic, arrows, two code points the font
+// lacks (one above the Basic Multilingual Plane), in UTF-8 strings, single
+// cells of both colour forms, frames with a non-ASCII transparent cell in a
+// named colour and in true colour.
+void unicodeGlyphs() {
+  const char *const lines[] = {
+      u8"┌─┬─┐ ╔═╦═╗ ╭─╮ ┏━┓ ├┼┤ ╠╬╣ ╰─╯ ┗━┛ │║┃",
+      u8"█▓▒░ ▀▄▌▐ ■□▪▫ ▲▼◆●○",
+      u8"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ ÀÉÎÕÜß €£¥©®°±²³µ¶·¼½¾¿¡",
+      u8"αβγδεζηθικλμνξοπρστυφχψω ΑΒΓΔΘΛΞΠΣΦΨΩ",
+      u8"абвгдеёжзийклмнопрстуфхцчшщъыьэюя АБВГДЖЯ",
+      u8"←↑→↓↔↕⇐⇒⇑⇓ ↖↗↘↙",
+      u8"lacks: \uE000 \U0001F600 \uFFFD bad byte: \xff end",
+  };
+  for (int i = 0; i < 7; i++)
+    display().drawString(Vector(1, 1.0f + (float)i), lines[i], ov::JUSTIFY_LEFT,
+                         (ov::Color)(1 + i % 7));
+  const char32_t singles[] = {U'╬', U'▓', U'é', U'λ', U'Ж', U'→', 0xE000, 0x1F600, U'½'};
+  for (int i = 0; i < 9; i++) {
+    display().drawChar(Vector(2.0f + 2 * (float)i, 9), singles[i], (ov::Color)(i % 9));
+    display().drawChar(Vector(2.0f + 2 * (float)i, 10), singles[i], (unsigned char)(i * 30),
+                       (unsigned char)(250 - i * 20), 77);
+  }
+  ov::Frame frame(3, 2, std::u32string(U"╭─╮░λ░"));
+  display().drawFrame(Vector(25, 10), frame, ov::CYAN, U'░');
+  ov::Frame(3, 1, u8"▲·▼").draw(Vector(30, 10), 255, 136, 0, U'·');  // A true-colour sprite's.
+}
+
 void partlyOutside() {
   float right = (float)columns(), bottom = (float)rows();
   const Vector places[] = {{-0.5f, 3},        {-1, 4},      {-0.25f, -0.75f},
@@ -256,6 +285,7 @@ const std::vector<Scene> &scenes() {
   static const std::vector<Scene> all = {
       {"every colour", everyColour},
       {"every character", everyCharacter},
+      {"unicode glyphs", unicodeGlyphs},
       {"strings justified", stringsJustified},
       {"frames with transparency", framesWithTransparency},
       {"animated sprite", animatedSprite},

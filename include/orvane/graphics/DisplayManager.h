@@ -14,6 +14,7 @@
 namespace ov {
 
 class DrawBatch;
+class FontCoverage;
 
 enum Justification : int {
   JUSTIFY_LEFT = 0,
@@ -38,10 +39,24 @@ class DisplayManager : public Manager {
   void shutDown() override;
 
   // Positions are world cells. Each returns 0, or -1 when nothing could be drawn.
+  //
+  // A cell holds one Unicode code point. A code point the font has no glyph
+  // for draws the font's replacement glyph, and is logged the first time it
+  // is drawn (after each start-up). A char is the code point the global
+  // locale gives it (the same for ASCII), drawn as it always was and never
+  // logged.
   int drawChar(Vector world_pos, char ch, Color color);
   int drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
+  int drawChar(Vector world_pos, char32_t ch, Color color);
+  int drawChar(Vector world_pos, char32_t ch, unsigned char r, unsigned char g, unsigned char b);
+  // An int ('a' + i, a promoted char16_t or unsigned char) is the code point
+  // it holds; a negative one is the char it came from.
+  int drawChar(Vector world_pos, int ch, Color color);
+  int drawChar(Vector world_pos, int ch, unsigned char r, unsigned char g, unsigned char b);
+  // UTF-8, one code point per cell (justified by the number of cells). A byte
+  // that is not part of a UTF-8 sequence draws U+FFFD.
   int drawString(Vector world_pos, std::string text, Justification justification, Color color);
-  int drawFrame(Vector world_pos, Frame frame, Color color, char transparency);
+  int drawFrame(Vector world_pos, Frame frame, Color color, char32_t transparency);
   // Draws a shape given in window pixels, in order with the characters.
   // Returns -1 when there is no window.
   int drawShape(const sf::Shape &shape);
@@ -96,6 +111,8 @@ class DisplayManager : public Manager {
 
   bool isHeadless() const;
   bool notStarted() const;
+  bool cannotDraw() const;
+  int drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g, unsigned char b);
   int openWindow();
   int createWindow(bool want_full_screen, const sf::VideoMode &desktop);
   void fitDesktop(int desktop_width, int desktop_height);
@@ -121,6 +138,7 @@ class DisplayManager : public Manager {
   int shake_y;
   bool full_screen;
   std::unique_ptr<DrawBatch> p_batch;
+  std::unique_ptr<FontCoverage> p_coverage;
   bool batch_drawing;
   bool show_frame_stats;
   long long frame_work_time;
