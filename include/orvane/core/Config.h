@@ -5,65 +5,136 @@
 
 namespace ov {
 
-// The engine's settings: built-in defaults, overridden by "ov-config.txt" (or
-// the file named by ORVANE_CONFIG), read once at start-up.
+/// The engine's settings: built-in defaults, overridden by "ov-config.txt" (or
+/// the file named by ORVANE_CONFIG), read once at start-up.
 class Config {
  public:
+  /// The one configuration, with the built-in defaults until loadConfig() runs.
   static Config &getInstance();
 
-  // The file's lines without comments and blank lines, joined; empty when missing.
+  /// The file's lines without comments and blank lines, joined; empty when missing.
   std::string readConfig() const;
 
-  // Applies "key:value," items; an empty text reads the file.
+  /// Applies "key:value," items; an empty text reads the file.
   void loadConfig(std::string config = "");
 
+  /// Writes the settings to the log at level 1 (batch_drawing and show_frame_stats left out).
   void writeToLog() const;
 
+  ///@{
+  /// The text the settings were last read from.
   std::string getConfig() const;
   void setConfig(std::string new_config);
+  ///@}
+  ///@{
+  /// The window's width in pixels (window_horizontal_pixels, 1024).
   int getWindowHorizontalPixels() const;
   void setWindowHorizontalPixels(int value);
+  ///@}
+  ///@{
+  /// The window's height in pixels (window_vertical_pixels, 768).
   int getWindowVerticalPixels() const;
   void setWindowVerticalPixels(int value);
+  ///@}
+  ///@{
+  /// The window's width in cells (window_horizontal_chars, 80).
   int getWindowHorizontalChars() const;
   void setWindowHorizontalChars(int value);
+  ///@}
+  ///@{
+  /// The window's height in cells (window_vertical_chars, 24).
   int getWindowVerticalChars() const;
   void setWindowVerticalChars(int value);
+  ///@}
+  ///@{
+  /// The window's style as SFML's style bits (window_style): 5, a title bar and a close button
+  /// ("default"), or 8, full screen ("fullscreen").
   int getWindowStyle() const;
   void setWindowStyle(int value);
-  int getWindowBackgroundColor() const;  // A Color value.
+  ///@}
+  ///@{
+  /// The background colour, a Color value (window_background_color, black).
+  int getWindowBackgroundColor() const;
   void setWindowBackgroundColor(int value);
+  ///@}
+  ///@{
+  /// The target length of one game-loop iteration, in milliseconds (frame_time, 33).
   int getFrameTime() const;
   void setFrameTime(int value);
+  ///@}
+  ///@{
+  /// The glyph size relative to the cell's smaller side (font_scale, 2.0).
   float getFontScale() const;
   void setFontScale(float value);
+  ///@}
+  ///@{
+  /// The window's title (window_title, "Orvane").
   std::string getWindowTitle() const;
   void setWindowTitle(std::string value);
+  ///@}
+  ///@{
+  /// Whether the mouse cursor shows over the window (show_mouse, false).
   bool getShowMouse() const;
   void setShowMouse(bool value);
+  ///@}
+  ///@{
+  /// Whether the engine runs without a window (headless, false).
   bool getHeadless() const;
   void setHeadless(bool value);
+  ///@}
+  ///@{
+  /// The TrueType font file (font_file, "ov-font.ttf").
   std::string getFontFile() const;
   void setFontFile(std::string value);
+  ///@}
+  ///@{
+  /// The log file (logfile, "orvane.log"); the environment variable ORVANE_LOG overrides it.
   std::string getLogfile() const;
   void setLogfile(std::string value);
+  ///@}
+  ///@{
+  /// The random seed (random_seed, 0): 0 seeds from the clock, -1 leaves the generator
+  /// unseeded, anything else is the seed.
   int getRandomSeed() const;
   void setRandomSeed(int value);
+  ///@}
+  ///@{
+  /// Whether the network manager starts and is polled every frame (networking, false).
   bool getNetworking() const;
   void setNetworking(bool value);
+  ///@}
+  ///@{
+  /// Written to the log only (quadtree_threshold, 1).
   int getQuadtreeThreshold() const;
   void setQuadtreeThreshold(int value);
+  ///@}
+  ///@{
+  /// Written to the log only (quadtree_depth, 10).
   int getQuadtreeDepth() const;
   void setQuadtreeDepth(int value);
+  ///@}
+  ///@{
+  /// The width in cells of the buckets of the world's place index (grid_width, 20).
   int getGridWidth() const;
   void setGridWidth(int value);
+  ///@}
+  ///@{
+  /// The height in cells of the buckets of the world's place index (grid_height, 8).
   int getGridHeight() const;
   void setGridHeight(int value);
-  // Not written to the log with the others.
+  ///@}
+  ///@{
+  /// Whether a frame's cells and shapes are drawn in one draw call (batch_drawing, true); false
+  /// draws them one by one. Not written to the log.
   bool getBatchDrawing() const;
   void setBatchDrawing(bool value);
+  ///@}
+  ///@{
+  /// Whether the frame's work time, draw calls and object count show top right
+  /// (show_frame_stats, false). Not written to the log.
   bool getShowFrameStats() const;
   void setShowFrameStats(bool value);
+  ///@}
 
  private:
   Config();

@@ -16,92 +16,120 @@ namespace ov {
 class DrawBatch;
 class FontCoverage;
 
+/// Where drawString() puts its text relative to the position.
 enum Justification : int {
-  JUSTIFY_LEFT = 0,
-  JUSTIFY_CENTER = 1,
-  JUSTIFY_RIGHT = 2,
+  JUSTIFY_LEFT = 0,    ///< The text starts at the position.
+  JUSTIFY_CENTER = 1,  ///< The text is centred on the position.
+  JUSTIFY_RIGHT = 2,   ///< The text ends at the position.
 };
 
-// Owns the window and draws the world as characters, one per cell. Callers
-// draw during a loop iteration; swapBuffers shows the result and clears.
-//
-// With "batch_drawing" on (the default) the frame's cells and shapes are
-// gathered into one list and drawn in one call, in the order they came, when
-// the frame is shown or when anything reaches for the window (getWindow), so
-// that what is drawn straight into the window keeps its place in the order.
-// The pixels are those of drawing every cell on its own.
+/// Owns the window and draws the world as characters, one per cell. Callers
+/// draw during a loop iteration; swapBuffers shows the result and clears.
+///
+/// With "batch_drawing" on (the default) the frame's cells and shapes are
+/// gathered into one list and drawn in one call, in the order they came, when
+/// the frame is shown or when anything reaches for the window (getWindow), so
+/// that what is drawn straight into the window keeps its place in the order.
+/// The pixels are those of drawing every cell on its own.
 class DisplayManager : public Manager {
  public:
+  /// The one display manager, made on first use.
   static DisplayManager &getInstance();
+  /// Frees the window and what it drew with, if shutDown() did not.
   ~DisplayManager();
 
+  /// Opens the window (the window_* settings), centred on the screen and shrunk to fit a
+  /// smaller screen, and loads the font (font_file). 0, or -1 (logged) when the window or the
+  /// font cannot be had. Headless, it opens nothing and returns 0.
   int startUp() override;
+  /// Closes the window and frees the font, text and rectangle.
   void shutDown() override;
 
-  // Positions are world cells. Each returns 0, or -1 when nothing could be drawn.
-  //
-  // A cell holds one Unicode code point. A code point the font has no glyph
-  // for draws the font's replacement glyph, and is logged the first time it
-  // is drawn (after each start-up). A char is the code point the global
-  // locale gives it (the same for ASCII), drawn as it always was and never
-  // logged.
+  /// Draws one character in the cell at world_pos (world cells), in the colour, over a
+  /// cell-sized rectangle of the background colour. 0, or -1 when nothing could be drawn
+  /// (before start-up, headless, or without a window).
+  ///
+  /// A cell holds one Unicode code point. A code point the font has no glyph for draws the
+  /// font's replacement glyph, and is logged the first time it is drawn. A char is the code
+  /// point the global locale gives it (the same for ASCII), drawn as it always was and never
+  /// logged.
   int drawChar(Vector world_pos, char ch, Color color);
+  /// As drawChar(Vector, char, Color), in the colour r, g, b (each 0 to 255).
   int drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
+  /// As drawChar(Vector, char, Color), for a code point.
   int drawChar(Vector world_pos, char32_t ch, Color color);
+  /// As drawChar(Vector, char, Color), for a code point in the colour r, g, b (each 0 to 255).
   int drawChar(Vector world_pos, char32_t ch, unsigned char r, unsigned char g, unsigned char b);
-  // An int ('a' + i, a promoted char16_t or unsigned char) is the code point
-  // it holds; a negative one is the char it came from.
+  ///@{
+  /// As the char32_t forms: an int ('a' + i, a promoted char16_t or unsigned char) is the code
+  /// point it holds; a negative one is the char it came from.
   int drawChar(Vector world_pos, int ch, Color color);
   int drawChar(Vector world_pos, int ch, unsigned char r, unsigned char g, unsigned char b);
-  // UTF-8, one code point per cell (justified by the number of cells). A byte
-  // that is not part of a UTF-8 sequence draws U+FFFD.
+  ///@}
+  /// Draws UTF-8 text from world_pos (world cells), one code point per cell, justified by its
+  /// number of cells. A byte that is not part of a UTF-8 sequence draws U+FFFD. 0, or -1 when
+  /// nothing could be drawn.
   int drawString(Vector world_pos, std::string text, Justification justification, Color color);
+  /// Draws the frame centred on world_pos (world cells) in the colour, skipping cells that hold
+  /// the transparent code point (0 for none): Frame::draw(). 0, or -1 at the first cell that
+  /// could not be drawn.
   int drawFrame(Vector world_pos, Frame frame, Color color, char32_t transparency);
-  // Draws a shape given in window pixels, in order with the characters.
-  // Returns -1 when there is no window.
+  /// Draws a shape given in window pixels, in order with the characters; the shape is copied as
+  /// needed. 0 (also headless), or -1 when there is no window.
   int drawShape(const sf::Shape &shape);
 
-  // Shows what was drawn since the last call, clears to the background colour
-  // and moves on the shake.
+  /// Shows what was drawn since the last call, clears to the background colour and moves on the
+  /// shake. The game loop calls it once per iteration. 0, or -1 before start-up or without a
+  /// window.
   int swapBuffers();
 
-  // false in headless mode.
+  /// Sets the colour the window is cleared to and cells are drawn over. True, or false in
+  /// headless mode.
   bool setBackgroundColor(Color color);
 
-  // Shifts every glyph by a random offset for a number of frames. With add set,
-  // the values are added to a shake already running.
+  /// Shifts every glyph by a random offset of up to the severity, in pixels, on each axis, for
+  /// duration frames. With add set, the values are added to a shake already running. Negative
+  /// values count as 0.
   void shake(int x_severity, int y_severity, int duration, bool add = false);
 
+  /// The window's width, in cells.
   int getHorizontalChars() const;
+  /// The window's height, in cells.
   int getVerticalChars() const;
+  /// The window's width, in pixels.
   int getHorizontalPixels() const;
+  /// The window's height, in pixels.
   int getVerticalPixels() const;
 
-  // The window, or none. Draws what is pending first, so that the window holds
-  // everything drawn so far (for a screenshot, a read-back, or a draw of one's own).
+  /// The window, or null (headless, or before start-up); the display manager owns it. Draws
+  /// what is pending first, so that the window holds everything drawn so far (for a screenshot,
+  /// a read-back, or a draw of one's own).
   sf::RenderWindow *getWindow() const;
-  // Whether there is a window, without drawing what is pending.
+  /// Whether there is a window, without drawing what is pending.
   bool hasWindow() const;
 
-  // Draw calls and vertices handed to the window for the frame last shown.
+  /// The draw calls handed to the window for the frame last shown.
   int getFrameDrawCalls() const;
+  /// The vertices handed to the window for the frame last shown.
   long getFrameVertices() const;
-  // The work (without the sleep) of the loop iteration that drew the frame,
-  // shown with the frame's counts when "show_frame_stats" is on.
+  /// The work (without the sleep) of the loop iteration that drew the frame, in microseconds,
+  /// shown with the frame's counts when "show_frame_stats" is on. The game loop sets it.
   void setFrameWorkTime(long long microseconds);
 
-  // Switches between the configured window and full screen. The cell grid
-  // keeps its proportions either way (see letterbox). 0, or -1 without a window.
+  /// Switches between the configured window and full screen. The cell grid keeps its
+  /// proportions either way (see letterbox()). 0, or -1 without a window.
   int toggleFullScreen();
+  /// True while the window is full screen.
   bool isFullScreen() const;
 
-  // Fits the cell grid into a window of this many pixels: as large as it goes
-  // with its proportions kept, centred, bars on the other axis. The input
-  // manager calls it when the window is resized.
+  /// Fits the cell grid into a window of this many pixels: as large as it goes
+  /// with its proportions kept, centred, bars on the other axis. The input
+  /// manager calls it when the window is resized.
   void letterbox(int width, int height);
 
-  // Saves the frame last shown as a PNG file; with no name given, as
-  // "screenshot-<date>-<time>.png" in the working directory. Logs the name.
+  /// Saves the frame last shown as a PNG file; with no name given, as
+  /// "screenshot-<date>-<time>.png" in the working directory. Logs the name. 0, or -1 without a
+  /// window or when the file cannot be written.
   int saveScreenshot(std::string filename = "");
 
  private:

@@ -8,37 +8,51 @@
 
 namespace ov {
 
-// One picture of width x height cells, each one Unicode code point, stored
-// row by row: row i, column j is cell i * width + j. A frame without cells is
-// empty.
+/// One picture of width x height cells, each one Unicode code point, stored
+/// row by row: row i, column j is cell i * width + j. A frame without cells is
+/// empty.
 class Frame {
  public:
+  /// An empty frame: 0 x 0 cells.
   Frame();
-  // The string is UTF-8: one code point per cell (a byte that is not UTF-8
-  // becomes U+FFFD).
+  /// A frame of new_width x new_height cells from UTF-8 text, one code point per cell, row by
+  /// row (a byte that is not UTF-8 becomes U+FFFD). The sizes are taken as given: the text
+  /// should hold width x height code points.
   Frame(int new_width, int new_height, std::string frame_str);
+  /// A frame of new_width x new_height cells from code points, one per cell, row by row.
   Frame(int new_width, int new_height, std::u32string new_cells);
 
+  ///@{
+  /// The width, in cells.
   int getWidth() const;
   void setWidth(int new_width);
+  ///@}
+  ///@{
+  /// The height, in cells.
   int getHeight() const;
   void setHeight(int new_height);
+  ///@}
 
-  // The cells as UTF-8. For an ASCII frame that is one char per cell, so
-  // character i * width + j is row i, column j; a frame with other code points
-  // has more bytes than cells (use getCells to index those).
+  ///@{
+  /// The cells as UTF-8 text, row by row. For an ASCII frame that is one char per cell, so
+  /// character i * width + j is row i, column j; a frame with other code points has more bytes
+  /// than cells (use getCells() to index those). Setting it keeps the size.
   std::string getString() const;
   void setString(std::string new_frame_str);
-  // The cells as code points, one per cell.
+  ///@}
+  ///@{
+  /// The cells as code points, one per cell, row by row. Setting them keeps the size.
   std::u32string getCells() const;
   void setCells(std::u32string new_cells);
-  // The code point in row y, column x; 0 outside the frame.
+  ///@}
+  /// The code point in row y, column x; 0 outside the frame.
   char32_t getCell(int x, int y) const;
 
-  // Draws the frame centred on the position, skipping cells that hold the
-  // transparent code point (0 for none). -1 at the first cell that could not
-  // be drawn.
+  /// Draws the frame centred on the position (world cells) in the colour, skipping cells that
+  /// hold the transparent code point (0 for none). 0 (also for an empty frame), or -1 at the
+  /// first cell that could not be drawn (before start-up, or headless).
   int draw(Vector position, Color color, char32_t transparency) const;
+  /// As draw(Vector, Color, char32_t), in the colour r, g, b (each 0 to 255).
   int draw(Vector position, unsigned char r, unsigned char g, unsigned char b,
            char32_t transparency) const;
 
