@@ -93,10 +93,15 @@ bool clearOfCentres(float edge) {
   return std::fabs(fraction - 0.5f) > 1.0f / 64;
 }
 
-bool wholePixel(float value) { return std::fabs(value) < LARGEST && value == std::floor(value); }
+bool wholePixel(float value) { return std::fabs(value) < LARGEST && value == (float)(long)value; }
 
 // The first pixel whose centre lies at or after an edge.
-int firstCentreFrom(float edge) { return (int)std::ceil(edge - 0.5f); }
+// (Edges reach here within the int range: farther cells are left out whole.)
+int firstCentreFrom(float edge) {
+  float t = edge - 0.5f;
+  int i = (int)t;  // Toward zero.
+  return i + (t > (float)i ? 1 : 0);
+}
 
 // x * y / 255 as Mesa's software rasteriser blends 8-bit colour.
 inline unsigned scale(unsigned x, unsigned y) {
@@ -107,6 +112,21 @@ inline unsigned scale(unsigned x, unsigned y) {
 inline std::uint8_t blend(unsigned source, unsigned coverage, unsigned destination) {
   unsigned sum = scale(source, coverage) + scale(destination, 255 - coverage);
   return (std::uint8_t)(sum > 255 ? 255 : sum);
+}
+
+// Paints a box of an RGBA picture one colour: the first row pixel by pixel,
+// the others copied from it.
+void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, sf::Color color) {
+  if (box.empty())
+    return;
+  std::size_t row_bytes = (std::size_t)(box.right - box.left) * 4;
+  std::uint8_t *first =
+      &pixels[((std::size_t)box.top * (std::size_t)width + (std::size_t)box.left) * 4];
+  const std::uint8_t rgba[4] = {color.r, color.g, color.b, 255};
+  for (std::size_t i = 0; i < row_bytes; i += 4)
+    std::memcpy(first + i, rgba, 4);
+  for (int y = box.top + 1; y < box.bottom; y++)
+    std::memcpy(first + (std::size_t)(y - box.top) * (std::size_t)width * 4, first, row_bytes);
 }
 
 PixelBox intersect(const PixelBox &a, const PixelBox &b) {
@@ -137,7 +157,10 @@ CellCanvas::CellCanvas()
       window_shows_canvas(false),
       unshown_frames(0),
       composed_pixels(0),
-      redrawn_pixels(0) {}
+      redrawn_pixels(0) {
+  ascii_stamps.fill(nullptr);
+  ascii_extents.fill(nullptr);
+}
 
 CellCanvas::~CellCanvas() = default;
 
@@ -161,6 +184,8 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   unshown_frames = 0;
   stamps.clear();
   extents.clear();
+  ascii_stamps.fill(nullptr);
+  ascii_extents.fill(nullptr);
 }
 
 void CellCanvas::release(sf::RenderWindow &window) {
@@ -210,6 +235,7 @@ PixelBox CellCanvas::rectangleBox(const CanvasCell &cell) const {
 
 void CellCanvas::abandonFrame() {
   pending.clear();
+  pending_bounds.clear();
   composed_pixels = 0;
   redrawn_pixels = 0;
   pending_composable = true;
@@ -218,14 +244,21 @@ void CellCanvas::abandonFrame() {
 
 const GlyphStamp &CellCanvas::stamp(char32_t code) const {
   static const GlyphStamp nothing = {0, 0, 0, 0, {}};
+  if (code < ascii_stamps.size() && ascii_stamps[code])
+    return *ascii_stamps[code];
   auto found = stamps.find(code);
-  return found == stamps.end() ? nothing : found->second;
+  if (found == stamps.end())
+    return nothing;
+  if (code < ascii_stamps.size())
+    ascii_stamps[code] = &found->second;  // Map entries stay where they are.
+  return found->second;
 }
 
 void CellCanvas::captureNewStamps(sf::RenderWindow &window) {
   std::vector<char32_t> codes;
   for (const CanvasCell &cell : pending)
-    if (!stamps.count(cell.code) && std::find(codes.begin(), codes.end(), cell.code) == codes.end())
+    if ((cell.code >= ascii_stamps.size() || !ascii_stamps[cell.code]) &&
+        !stamps.count(cell.code) && std::find(codes.begin(), codes.end(), cell.code) == codes.end())
       codes.push_back(cell.code);
   if (!codes.empty())
     captureStamps(window, codes);
@@ -311,9 +344,14 @@ void CellCanvas::captureStamps(sf::RenderWindow &window, const std::vector<char3
 
 // Everything a glyph's quad can touch around its origin, with a pixel to spare.
 const PixelBox &CellCanvas::extent(char32_t code) {
+  if (code < ascii_extents.size() && ascii_extents[code])
+    return *ascii_extents[code];
   auto found = extents.find(code);
-  if (found != extents.end())
+  if (found != extents.end()) {
+    if (code < ascii_extents.size())
+      ascii_extents[code] = &found->second;
     return found->second;
+  }
   const sf::Glyph &glyph = p_font->getGlyph(code, character_size, true);
   float baseline = (float)character_size;
   PixelBox box{(int)std::floor(glyph.bounds.left) - 2,
@@ -329,9 +367,9 @@ PixelBox CellCanvas::bounds(const CanvasCell &cell) {
   if (farOutside(cell.origin))
     return box;
   const PixelBox &e = extent(cell.code);
-  int x = (int)std::floor(cell.origin.x), y = (int)std::floor(cell.origin.y);
+  int x = (int)cell.origin.x - 1, y = (int)cell.origin.y - 1;  // Below, whatever the rounding.
   PixelBox glyph =
-      intersect(PixelBox{x + e.left, y + e.top, x + e.right + 1, y + e.bottom + 1}, canvas);
+      intersect(PixelBox{x + e.left, y + e.top, x + e.right + 2, y + e.bottom + 2}, canvas);
   if (box.empty())
     return glyph;
   if (glyph.empty())
@@ -387,7 +425,11 @@ void CellCanvas::matchInOrder(Mark &mark) const {
 // The boxes are gathered per band of rows.
 std::vector<PixelBox> CellCanvas::changedBands() {
   std::vector<PixelBox> bands((std::size_t)(height + BAND - 1) / BAND, PixelBox{width, 0, 0, 0});
+  // Past this many changed cells, drawing everything again costs less than
+  // finding out where.
+  std::size_t marked = 0, most = std::max<std::size_t>(64, pending.size() / 4);
   auto mark = [&](const CanvasCell &cell) {
+    marked++;
     PixelBox box = bounds(cell);
     if (box.empty())
       return;
@@ -398,7 +440,7 @@ std::vector<PixelBox> CellCanvas::changedBands() {
     }
   };
   if (shown.size() == pending.size()) {
-    for (std::size_t i = 0; i < pending.size(); i++)
+    for (std::size_t i = 0; i < pending.size() && marked <= most; i++)
       if (!(shown[i] == pending[i])) {
         mark(shown[i]);
         mark(pending[i]);
@@ -406,6 +448,8 @@ std::vector<PixelBox> CellCanvas::changedBands() {
   } else {
     matchInOrder(mark);
   }
+  if (marked > most)
+    return std::vector<PixelBox>{PixelBox{0, 0, width, height}};
   std::vector<PixelBox> changed;
   for (std::size_t i = 0; i < bands.size(); i++)
     if (bands[i].left < bands[i].right)
@@ -414,18 +458,17 @@ std::vector<PixelBox> CellCanvas::changedBands() {
   return changed;
 }
 
-void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
-  PixelBox rect = intersect(rectangleBox(cell), clip);
-  const sf::Color &bg = cell.background;
-  for (int y = rect.top; y < rect.bottom; y++) {
-    std::uint8_t *p = &pixels[((std::size_t)y * (std::size_t)width + (std::size_t)rect.left) * 4];
-    for (int x = rect.left; x < rect.right; x++, p += 4) {
-      p[0] = bg.r;
-      p[1] = bg.g;
-      p[2] = bg.b;
-      p[3] = 255;
-    }
+const std::vector<PixelBox> &CellCanvas::pendingBounds() {
+  if (pending_bounds.size() != pending.size()) {
+    pending_bounds.clear();
+    for (const CanvasCell &cell : pending)
+      pending_bounds.push_back(bounds(cell));
   }
+  return pending_bounds;
+}
+
+void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
+  fill(pixels, width, intersect(rectangleBox(cell), clip), cell.background);
   const GlyphStamp &s = stamp(cell.code);
   if (s.width == 0 || farOutside(cell.origin))
     return;
@@ -447,20 +490,11 @@ void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
 }
 
 void CellCanvas::compose(const PixelBox &clip) {
-  for (int y = clip.top; y < clip.bottom; y++) {
-    std::uint8_t *p = &pixels[((std::size_t)y * (std::size_t)width + (std::size_t)clip.left) * 4];
-    for (int x = clip.left; x < clip.right; x++, p += 4) {
-      p[0] = shown_clear.r;
-      p[1] = shown_clear.g;
-      p[2] = shown_clear.b;
-      p[3] = 255;
-    }
-  }
-  for (const CanvasCell &cell : pending) {
-    PixelBox box = intersect(bounds(cell), clip);
-    if (!box.empty())
-      drawCell(cell, clip);
-  }
+  fill(pixels, width, clip, shown_clear);
+  bool whole = clip.left == 0 && clip.top == 0 && clip.right == width && clip.bottom == height;
+  for (std::size_t i = 0; i < pending.size(); i++)
+    if (whole || !intersect(pendingBounds()[i], clip).empty())
+      drawCell(pending[i], clip);
   composed_pixels += (long)(clip.right - clip.left) * (clip.bottom - clip.top);
 }
 
@@ -493,8 +527,9 @@ void CellCanvas::redraw(const std::vector<PixelBox> &boxes) {
       gl().scissor(box.left, height - box.bottom, box.right - box.left, box.bottom - box.top);
     }
     render_texture.clear(shown_clear);
-    for (const CanvasCell &cell : pending)
-      if (!intersect(bounds(cell), box).empty()) {
+    for (std::size_t i = 0; i < pending.size(); i++)
+      if (!intersect(pendingBounds()[i], box).empty()) {
+        const CanvasCell &cell = pending[i];
         batch.addRectangle(cell.corner, cell.size, cell.background);
         batch.addGlyph(cell.origin, cell.code, cell.color);
       }
@@ -585,6 +620,7 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   }
   shown.swap(pending);
   pending.clear();
+  pending_bounds.clear();
   pending_composable = true;
   picture_valid = true;
   picture_composed = composing;

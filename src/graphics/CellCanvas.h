@@ -1,6 +1,7 @@
 #ifndef OV_CELL_CANVAS_H
 #define OV_CELL_CANVAS_H
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -106,6 +107,7 @@ class CellCanvas {
   template <typename Mark>
   void matchInOrder(Mark &mark) const;
   std::vector<PixelBox> changedBands();
+  const std::vector<PixelBox> &pendingBounds();
   void compose(const PixelBox &clip);
   void drawCell(const CanvasCell &cell, const PixelBox &clip);
   void upload(int top, int bottom);
@@ -125,6 +127,7 @@ class CellCanvas {
   unsigned int framebuffer_texture;
   bool framebuffer_failed;
   std::vector<CanvasCell> pending;
+  std::vector<PixelBox> pending_bounds;  // Found when first needed.
   bool pending_composable;
   std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.
   sf::Color shown_clear;
@@ -136,6 +139,9 @@ class CellCanvas {
   long redrawn_pixels;
   std::unordered_map<char32_t, GlyphStamp> stamps;
   std::unordered_map<char32_t, PixelBox> extents;
+  // The first code points' entries, found without hashing.
+  mutable std::array<const GlyphStamp *, 128> ascii_stamps;
+  std::array<const PixelBox *, 128> ascii_extents;
 };
 
 }  // namespace ov
