@@ -326,6 +326,7 @@ int DisplayManager::createTextAndRectangle() {
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   batch_drawing = Config::getInstance().getBatchDrawing();
   retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing();
+  p_batch->setShapesAsPolygons(retained_drawing);
   p_canvas.reset();
   if (retained_drawing) {
     p_canvas.reset(new (std::nothrow) CellCanvas);

@@ -313,9 +313,10 @@ long paintedPixels(const sf::Image &image) {
 sf::Image shownWindow() {
   sf::Image image;
   std::string file = ovtest::writeTempFile("", ".ppm");
-  std::string command = std::string(ORVANE_BIN_DIR) + "/capture_window " +
-                        std::to_string((unsigned long)display().getEventWindow()->getSystemHandle()) +
-                        " " + file + " >/dev/null 2>&1";
+  std::string command =
+      std::string(ORVANE_BIN_DIR) + "/capture_window " +
+      std::to_string((unsigned long)display().getEventWindow()->getSystemHandle()) + " " + file +
+      " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   if (status != 0)
     ADD_FAILURE() << command << " failed with " << status;
@@ -491,8 +492,10 @@ TEST_P(BatchDrawing, GivesThePixelsOfDrawingCellByCell) {
 // otherwise).
 TEST_P(BatchDrawing, RetainedFramesShowThePixelsOfDrawingCellByCell) {
   std::vector<sf::Image> by_cell = drawScenes(CELL_BY_CELL);
+  std::vector<sf::Image> batched = drawScenes(BATCH);
   std::vector<sf::Image> retained = drawScenes(RETAINED, &by_cell);
   ASSERT_EQ(by_cell.size(), scenes().size());
+  ASSERT_EQ(batched.size(), scenes().size());
   ASSERT_EQ(retained.size(), scenes().size());
   for (size_t i = 0; i < scenes().size(); i++) {
     SCOPED_TRACE(scenes()[i].name);
@@ -500,8 +503,14 @@ TEST_P(BatchDrawing, RetainedFramesShowThePixelsOfDrawingCellByCell) {
     EXPECT_LE(differences(retained[i], by_cell[i], where, GetParam().tolerance),
               scenes()[i].edge_pixels)
         << where;
-    if (scenes()[i].edge_pixels > 0)
-      continue;  // Shapes and draws of the window's own: drawn in the window.
+    if (scenes()[i].edge_pixels > 0) {
+      // Shapes and draws of the window's own: drawn in the window, shapes as
+      // polygons of fewer triangles, which cover the very pixels of the
+      // batch's fans.
+      where.clear();
+      EXPECT_EQ(differences(retained[i], batched[i], where), 0) << where;
+      continue;
+    }
     if (GetParam().whole_pixels) {
       EXPECT_GT(remade[i].first, 0) << "not composed in memory";
     } else {
