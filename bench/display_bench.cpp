@@ -10,13 +10,22 @@
 // (run it from the build's bin/); without a display nothing is measured.
 //
 // Counters: draw_calls and vertices = what the display handed to the window
-// for the last frame; composed = pixels composed in memory for it.
+// for the last frame; composed and redrawn = pixels made again for it in
+// memory and in the retained canvas's render texture.
+//
+// BM_RandomScreen fills every cell with a random glyph each frame (from eight
+// screens made up front): its second argument is the alphabet, 0 printable
+// ASCII drawn as char, 1 the same as char32_t, 2 code points from box drawing,
+// block elements and Latin-1. What a Unicode screen costs over an ASCII one
+// is the glyph lookup by code point.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <orvane/orvane.h>
 
@@ -140,6 +149,55 @@ void BM_FullScreenUnchanged(benchmark::State &state) {
   stopDisplay();
 }
 
+// Eight screens of random cells from the alphabet (see the top).
+struct RandomCell {
+  char32_t code;
+  ov::Color color;
+};
+
+std::vector<RandomCell> randomScreens(int alphabet) {
+  std::u32string pool;
+  if (alphabet == 2) {
+    for (char32_t c = 0x2500; c <= 0x259F; c++)  // Box drawing and block elements.
+      pool += c;
+    for (char32_t c = 0xA1; c <= 0xFF; c++)  // Latin-1 without its no-break space.
+      pool += c;
+  } else {
+    for (char32_t c = '!'; c <= '~'; c++)
+      pool += c;
+  }
+  std::mt19937 random(20);
+  std::vector<RandomCell> cells(8 * COLUMNS * ROWS);
+  for (RandomCell &cell : cells)
+    cell = {pool[random() % pool.size()], (ov::Color)(1 + random() % 7)};
+  return cells;
+}
+
+void BM_RandomScreen(benchmark::State &state) {
+  int alphabet = (int)state.range(1);
+  std::vector<RandomCell> screens = randomScreens(alphabet);
+  if (!startDisplay(state.range(0))) {
+    stopDisplay();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  size_t next = 0;
+  for (auto _ : state) {
+    for (int y = 0; y < ROWS; y++)
+      for (int x = 0; x < COLUMNS; x++, next = (next + 1) % screens.size()) {
+        ov::Vector at((float)x, (float)y);
+        if (alphabet == 0)
+          display.drawChar(at, (char)screens[next].code, screens[next].color);
+        else
+          display.drawChar(at, screens[next].code, screens[next].color);
+      }
+    display.swapBuffers();
+  }
+  setCounters(state);
+  stopDisplay();
+}
+
 void BM_FortyPercentScreen(benchmark::State &state) { frames(state, 40); }
 void BM_EmptyFrame(benchmark::State &state) { frames(state, 0); }
 
@@ -157,6 +215,10 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark("BM_FortyPercentScreen", BM_FortyPercentScreen),
         benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame)})
     p_bench->ArgName("batch")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RandomScreen", BM_RandomScreen)
+      ->ArgNames({"batch", "alphabet"})
+      ->ArgsProduct({{2, 1, 0}, {0, 1, 2}})
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

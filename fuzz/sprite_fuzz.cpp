@@ -1,12 +1,14 @@
 // Sprite files: any bytes as a file handed to ResourceManager::loadSprite. A
 // sprite that loads must hold frames of the header's size; it is drawn frame by
-// frame (headless) and unloaded again.
+// frame (headless) and unloaded again. Files are UTF-8: widths and rows count
+// code points, and a frame's cells write back as the bytes they were read from.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include <orvane/core/Config.h>
+#include <orvane/core/utf8.h>
 #include <orvane/graphics/Frame.h>
 #include <orvane/graphics/Sprite.h>
 #include <orvane/resources/ResourceManager.h>
@@ -32,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       ov::Frame frame = p_sprite->getFrame(i);
       // Every frame is exactly the size the header gave.
       if (frame.getWidth() != p_sprite->getWidth() || frame.getHeight() != p_sprite->getHeight() ||
-          frame.getString().size() != (size_t)frame.getWidth() * (size_t)frame.getHeight())
+          frame.getCells().size() != (size_t)frame.getWidth() * (size_t)frame.getHeight())
+        __builtin_trap();
+      // A file lets only UTF-8 through: its cells are code points that write
+      // back as they were read.
+      if (ov::utf8ToCodePoints(frame.getString()) != frame.getCells())
         __builtin_trap();
       p_sprite->draw(i, ov::Vector(1, 1), p_sprite->getTransparency());
     }

@@ -10,6 +10,7 @@
 #include <orvane/core/GameManager.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
+#include <orvane/core/utf8.h>
 #include <orvane/core/utility.h>
 #include <orvane/effects/Firework.h>
 #include <orvane/effects/Particle.h>
@@ -46,6 +47,7 @@
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/SceneGraph.h>
+#include <orvane/world/TextBox.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
 

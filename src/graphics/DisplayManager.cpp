@@ -174,11 +174,13 @@ int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &des
       want_full_screen ? (sf::Uint32)sf::Style::Fullscreen : (sf::Uint32)config.getWindowStyle();
   if (p_window && p_canvas)
     p_canvas->release(*p_window);  // Made in the window's context, which goes now.
+  // UTF-8, as every text the engine shows.
+  std::u32string title_codes = utf8ToCodePoints(config.getWindowTitle());
+  sf::String title(std::basic_string<sf::Uint32>(title_codes.begin(), title_codes.end()));
   if (p_window)
-    p_window->create(mode, config.getWindowTitle(), style, sf::ContextSettings());
+    p_window->create(mode, title, style, sf::ContextSettings());
   else
-    p_window = new (std::nothrow)
-        sf::RenderWindow(mode, config.getWindowTitle(), style, sf::ContextSettings());
+    p_window = new (std::nothrow) sf::RenderWindow(mode, title, style, sf::ContextSettings());
   if (!p_window || !p_window->isOpen()) {
     delete p_window;
     p_window = nullptr;
@@ -396,6 +398,16 @@ int DisplayManager::drawChar(Vector world_pos, char32_t ch, Color color) {
     return -1;
   sf::Color c = componentsOf(color);
   return drawChar(world_pos, ch, c.r, c.g, c.b);
+}
+
+int DisplayManager::drawChar(Vector world_pos, int ch, Color color) {
+  return ch < 0 ? drawChar(world_pos, (char)ch, color) : drawChar(world_pos, (char32_t)ch, color);
+}
+
+int DisplayManager::drawChar(Vector world_pos, int ch, unsigned char r, unsigned char g,
+                             unsigned char b) {
+  return ch < 0 ? drawChar(world_pos, (char)ch, r, g, b)
+                : drawChar(world_pos, (char32_t)ch, r, g, b);
 }
 
 // Writes the usual complaint when not started; true when there is nothing to draw into.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utf8.h>
 #include <orvane/core/utility.h>
 
 namespace ov {
@@ -18,12 +19,18 @@ typedef std::vector<std::string> Lines;
 // The sprite file's line being read, kept only for messages. See loadSprite
 // for how each step moves it.
 int line_number = 0;
+// Lines read from the file so far, and whether one of them was not UTF-8:
+// that line's number is the one to give, whatever line_number says.
+int lines_read = 0;
+bool bad_utf8 = false;
 
 LogManager &logger() { return LogManager::getInstance(); }
 
 // One line without its line break (and the carriage return of a CR-LF file).
 // A line that does not end in a line break reads as empty, like the end of
 // the file, which ends any section as an error.
+// A line that is not UTF-8 is reported with its number and read as empty,
+// which fails the load like any broken section.
 std::string getLine(std::ifstream &file) {
   std::string line;
   std::getline(file, line);
@@ -31,8 +38,20 @@ std::string getLine(std::ifstream &file) {
     logger().writeLog("getLine(): Error! Unexpected end of file.");
     return "";
   }
+  lines_read++;
   if (!line.empty() && line.back() == '\r')
     line.pop_back();
+  char32_t code;
+  for (size_t pos = 0; pos < line.size();) {
+    size_t start = pos;
+    Utf8Error error = decodeUtf8(line, pos, code);
+    if (error != UTF8_OK) {
+      logger().writeLog("getLine(): Error! Line %d: not UTF-8 (%s at byte %d).", lines_read,
+                        utf8ErrorText(error), (int)start + 1);
+      bad_utf8 = true;
+      return "";
+    }
+  }
   return line;
 }
 
@@ -44,6 +63,8 @@ Lines readData(std::ifstream &file, std::string tag) {
 
   std::string line = getLine(file);
   line_number++;
+  if (bad_utf8)
+    return Lines();  // Reported by getLine.
   if (line != opening) {
     logger().writeLog("readData(): Error line %d! Expected '%s', have '%s'.", line_number,
                       opening.c_str(), line.c_str());
@@ -55,7 +76,8 @@ Lines readData(std::ifstream &file, std::string tag) {
     line = getLine(file);
   }
   if (line.empty()) {
-    logger().writeLog("readData(): Error! Never encountered '%s'.", closing.c_str());
+    if (!bad_utf8)
+      logger().writeLog("readData(): Error! Never encountered '%s'.", closing.c_str());
     return Lines();
   }
   line_number++;
@@ -122,20 +144,22 @@ bool takeFrameLine(Lines &lines, std::string &line) {
   return true;
 }
 
-// Takes one frame (height rows of width characters, then "end") off the front
-// of the list. An empty frame on error.
+// Takes one frame (height rows of width code points, then "end") off the
+// front of the list. An empty frame on error.
 Frame readFrame(Lines &lines, int width, int height) {
-  std::string frame_str, line;
+  std::u32string cells;
+  std::string line;
   for (int i = 0; i < height; i++) {
     if (!takeFrameLine(lines, line))
       return Frame();
-    if ((long long)line.size() != width) {
+    std::u32string row = utf8ToCodePoints(line);  // getLine let only UTF-8 through.
+    if ((long long)row.size() != width) {
       logger().writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
-                        (int)line.size(), width);
+                        (int)row.size(), width);
       logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
       return Frame();
     }
-    frame_str += line;
+    cells += row;
   }
   if (!takeFrameLine(lines, line))
     return Frame();
@@ -144,23 +168,7 @@ Frame readFrame(Lines &lines, int width, int height) {
     logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
     return Frame();
   }
-  return Frame(width, height, frame_str);
-}
-
-// The sprite file's colour names; "default" is white.
-bool colorFromName(const std::string &name, Color &color) {
-  const char *const names[] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan"};
-  for (int i = BLACK; i <= CYAN; i++) {
-    if (name == names[i]) {
-      color = (Color)i;
-      return true;
-    }
-  }
-  if (name == "white" || name == "default") {
-    color = WHITE;
-    return true;
-  }
-  return false;
+  return Frame(width, height, cells);
 }
 
 // What the header says about the sprite.
@@ -169,7 +177,7 @@ struct SpriteHeader {
   int width;
   int height;
   std::string color;
-  char transparency;
+  char32_t transparency;
   int slowdown;
 };
 
@@ -201,7 +209,7 @@ bool readHeader(Lines &header, SpriteHeader &h) {
     h.color = "default";
   }
   std::string transparency = matchLineStr(header, "transparency");
-  h.transparency = transparency.empty() ? 0 : transparency[0];
+  h.transparency = transparency.empty() ? 0 : utf8ToCodePoints(transparency)[0];
   if (transparency.empty())
     logger().writeLog(5, "ResourceManager::loadSprite(): Warning! No '%s' in header.",
                       "transparency");
@@ -223,7 +231,7 @@ bool readHeader(Lines &header, SpriteHeader &h) {
   logger().writeLog(5, "\t      Height: %d", h.height);
   logger().writeLog(5, "\t    Slowdown: %d", h.slowdown);
   if (h.transparency)
-    logger().writeLog(5, "\tTransparency: %c", h.transparency);
+    logger().writeLog(5, "\tTransparency: %s", codePointsToUtf8({h.transparency}).c_str());
   else
     logger().writeLog(5, "\tTransparency: (none)");
   logger().writeLog(5, "\t       Color: %s", h.color.c_str());
@@ -236,7 +244,7 @@ bool readFrames(Lines &body, Sprite *p_sprite, const SpriteHeader &h) {
   line_number--;
   for (int i = 0; i < h.frames; i++) {
     Frame frame = readFrame(body, h.width, h.height);
-    if (frame.getString().empty()) {
+    if (frame.getCells().empty()) {
       logger().writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
       return false;
     }
@@ -282,12 +290,33 @@ void logFrames(const Sprite *p_sprite) {
   for (int i = 0; i < p_sprite->getFrameCount(); i++) {
     Frame frame = p_sprite->getFrame(i);
     logger().writeLog(15, "Frame %d:", i + 1);
-    std::string picture = frame.getString();
-    for (int row = 0; row < frame.getHeight(); row++)
-      logger().writeLog(
-          15, "\t%s",
-          picture.substr((size_t)row * (size_t)frame.getWidth(), (size_t)frame.getWidth()).c_str());
+    std::u32string picture = frame.getCells();
+    for (int row = 0; row < frame.getHeight(); row++) {
+      std::u32string cells =
+          picture.substr((size_t)row * (size_t)frame.getWidth(), (size_t)frame.getWidth());
+      logger().writeLog(15, "\t%s", codePointsToUtf8(cells).c_str());
+    }
   }
+}
+
+// A colour name, or "#rrggbb" for any other colour; false (with the message
+// written) for anything else.
+bool setSpriteColor(Sprite *p_sprite, const std::string &text) {
+  Color color = WHITE;
+  unsigned char r, g, b;
+  if (colorFromName(text, color)) {
+    p_sprite->setColor(color);
+    return true;
+  }
+  if (colorFromHex(text, r, g, b)) {
+    p_sprite->setRGB(r, g, b);
+    return true;
+  }
+  logger().writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.", text.c_str());
+  logger().writeLog("  Valid colors are: black, red, green, yellow,");
+  logger().writeLog("                    blue, magenta, cyan and white.");
+  logger().writeLog("  or any colour as #rrggbb (red, green, blue in hexadecimal).");
+  return false;
 }
 
 // Reads the whole file into a new sprite; nullptr (with the messages written)
@@ -314,15 +343,7 @@ Sprite *readSprite(std::ifstream &file) {
   p_sprite->setSlowdown(h.slowdown);
   p_sprite->setTransparency(h.transparency);
 
-  Color color = WHITE;
-  bool ok = colorFromName(h.color, color);
-  if (!ok) {
-    logger().writeLog("ResourceManager::loadSprite(): Error! Unrecognized color '%s'.",
-                      h.color.c_str());
-    logger().writeLog("  Valid colors are: black, red, green, yellow,");
-    logger().writeLog("                    blue, magenta, cyan and white.");
-  }
-  p_sprite->setColor(color);
+  bool ok = setSpriteColor(p_sprite, h.color);
 
   if (!ok || !readFrames(body, p_sprite, h) || !readFooter(file)) {
     delete p_sprite;
@@ -401,6 +422,8 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     } else {
       logger().writeLog(1, "ResourceManager::loadSprite(): Opened file '%s'.", filename.c_str());
       line_number = 0;
+      lines_read = 0;
+      bad_utf8 = false;
       p_new = readSprite(file);
     }
   }

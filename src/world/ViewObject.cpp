@@ -3,6 +3,7 @@
 #include <climits>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utf8.h>
 #include <orvane/core/utility.h>
 #include <orvane/events/EventView.h>
 #include <orvane/graphics/DisplayManager.h>
@@ -22,6 +23,20 @@ int saturatingAdd(int a, int b) {
   return (int)sum;
 }
 
+// What each border style draws: the rows above and below, the bars beside,
+// and the corners top left, top right, bottom left, bottom right (none for
+// the dashes and bars).
+struct BorderGlyphs {
+  char32_t horizontal, vertical;
+  char32_t corners[4];
+};
+const BorderGlyphs BORDER_GLYPHS[] = {
+    {U'-', U'|', {0, 0, 0, 0}},
+    {U'─', U'│', {U'┌', U'┐', U'└', U'┘'}},
+    {U'═', U'║', {U'╔', U'╗', U'╚', U'╝'}},
+    {U'─', U'│', {U'╭', U'╮', U'╰', U'╯'}},
+};
+
 // The selection token of each view attribute, in the order of ViewObjectAttribute.
 const char *const VIEW_ATTRIBUTE_TOKEN[VIEW_ATTRIBUTE_COUNT] = {
     "VIEW_STRING,", "VALUE,", "BORDER,", "COLOR,", "LOCATION,", "DRAW_VALUE,"};
@@ -33,6 +48,7 @@ ViewObject::ViewObject() {
   setAltitude(MAX_ALTITUDE);
   setType("ViewObject");
   border = true;
+  border_style = BORDER_ASCII;
   value = 0;
   color = WHITE;
   location = UNDEFINED_LOCATION;
@@ -138,6 +154,16 @@ void ViewObject::setBorder(bool new_border) {
 
 bool ViewObject::getBorder() const { return border; }
 
+void ViewObject::setBorderStyle(BorderStyle new_border_style) {
+  if (new_border_style < BORDER_ASCII || new_border_style > BORDER_ROUNDED ||
+      new_border_style == border_style)
+    return;
+  border_style = new_border_style;
+  setModified(BORDER);
+}
+
+BorderStyle ViewObject::getBorderStyle() const { return border_style; }
+
 void ViewObject::setColor(Color new_color) {
   if (new_color == color)
     return;
@@ -164,16 +190,30 @@ int ViewObject::draw() {
   int result = display.drawString(p, shown, JUSTIFY_CENTER, color);
   if (!border)
     return result;
+  // The frame hugs the text, which drawString started n / 2 cells left of p.
+  int n = (int)utf8Length(shown);
+  return result + drawBorder(Vector(p.getX() - (float)(n / 2), p.getY()), n, 1);
+}
 
-  // Dash rows above and below span the text; the bars sit just outside it,
-  // where drawString put the text's first and one past its last character.
-  int n = (int)shown.size();
-  std::string dashes(shown.size(), '-');
-  float left_bar = p.getX() - (float)(n / 2) - 1;
-  result += display.drawString(Vector(p.getX(), p.getY() - 1), dashes, JUSTIFY_CENTER, color);
-  result += display.drawString(Vector(p.getX(), p.getY() + 1), dashes, JUSTIFY_CENTER, color);
-  result += display.drawChar(Vector(left_bar, p.getY()), '|', color);
-  result += display.drawChar(Vector(left_bar + (float)n + 1, p.getY()), '|', color);
+int ViewObject::drawBorder(Vector top_left, int width, int height) const {
+  DisplayManager &display = DisplayManager::getInstance();
+  const BorderGlyphs &glyphs = BORDER_GLYPHS[border_style];
+  std::string row;
+  for (int i = 0; i < width; i++)
+    appendUtf8(row, glyphs.horizontal);
+  float x = top_left.getX(), y = top_left.getY();
+  float left = x - 1, right = x + (float)width, top = y - 1, bottom = y + (float)height;
+  int result = display.drawString(Vector(x, top), row, JUSTIFY_LEFT, color);
+  result += display.drawString(Vector(x, bottom), row, JUSTIFY_LEFT, color);
+  for (int i = 0; i < height; i++) {
+    result += display.drawChar(Vector(left, y + (float)i), glyphs.vertical, color);
+    result += display.drawChar(Vector(right, y + (float)i), glyphs.vertical, color);
+  }
+  if (glyphs.corners[0] == 0)
+    return result;
+  const Vector corners[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+  for (int i = 0; i < 4; i++)
+    result += display.drawChar(corners[i], glyphs.corners[i], color);
   return result;
 }
 
@@ -191,8 +231,11 @@ std::string ViewObject::serialize(std::string attr) {
     text += "view_string:" + view_string + ",";
   if (writes(attr, VALUE))
     text += "view_value:" + ov::toString(value) + ",";
-  if (writes(attr, BORDER))
+  if (writes(attr, BORDER)) {
     text += "view_border:" + ov::toString(border) + ",";
+    if (border_style != BORDER_ASCII)
+      text += "view_border_style:" + ov::toString((int)border_style) + ",";
+  }
   if (writes(attr, COLOR))
     text += "view_color:" + ov::toString((int)color) + ",";
   if (writes(attr, LOCATION))
@@ -218,6 +261,10 @@ int ViewObject::deserialize(std::string text) {
   if (!(item = match("", "view_border")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): border is %s", item.c_str());
     setBorder(item == "true");
+  }
+  if (!(item = match("", "view_border_style")).empty()) {
+    log.writeLog(10, "ViewObject::deserialize(): border style is %d", toInt(item));
+    setBorderStyle((BorderStyle)toInt(item));
   }
   if (!(item = match("", "view_color")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): color is %d", toInt(item));

@@ -132,8 +132,8 @@ void denseScreen() {
 // Code points beyond ASCII, drawn every way a cell can be: box drawing,
 // blocks, accented Latin, Greek, Cyrillic, arrows, two code points the font
 // lacks (one above the Basic Multilingual Plane), in UTF-8 strings, single
-// cells of both colour forms, a frame with a non-ASCII transparent cell and a
-// true-colour sprite.
+// cells of both colour forms, frames with a non-ASCII transparent cell in a
+// named colour and in true colour.
 void unicodeGlyphs() {
   const char *const lines[] = {
       u8"┌─┬─┐ ╔═╦═╗ ╭─╮ ┏━┓ ├┼┤ ╠╬╣ ╰─╯ ┗━┛ │║┃",
@@ -155,13 +155,7 @@ void unicodeGlyphs() {
   }
   ov::Frame frame(3, 2, std::u32string(U"╭─╮░λ░"));
   display().drawFrame(Vector(25, 10), frame, ov::CYAN, U'░');
-  ov::Sprite sprite(1);
-  sprite.setWidth(3);
-  sprite.setHeight(1);
-  sprite.setRGB(255, 136, 0);
-  sprite.setTransparency(U'·');
-  sprite.addFrame(ov::Frame(3, 1, u8"▲·▼"));
-  sprite.draw(0, Vector(30, 10), sprite.getTransparency());
+  ov::Frame(3, 1, u8"▲·▼").draw(Vector(30, 10), 255, 136, 0, U'·');  // A true-colour sprite's.
 }
 
 void partlyOutside() {

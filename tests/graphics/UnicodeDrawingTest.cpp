@@ -10,6 +10,8 @@
 
 #include <orvane/core/utf8.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Sprite.h>
 #include "TestSupport.h"
 
 namespace {
@@ -77,6 +79,25 @@ TEST_P(UnicodeDrawing, StringsPutOneCodePointInEachCell) {
     EXPECT_TRUE(same(as_string, by_cell));
   }
   EXPECT_FALSE(log.contains("no glyph"));
+
+  // Batched, a screen of them is still one draw call.
+  ovtest::newRedCellFrame();
+  display().drawString(Vector(1, 1), u8"┌─┐é λЖ→█\uE000\U0001F600", ov::JUSTIFY_LEFT, ov::RED);
+  ASSERT_EQ(display().swapBuffers(), 0);
+  EXPECT_EQ(display().getFrameDrawCalls(), GetParam() ? 1 : 2 * 11);
+}
+
+// Arithmetic on characters gives an int: it still compiles, and draws the
+// code point it holds.
+TEST_P(UnicodeDrawing, AnIntIsTheCodePointItHolds) {
+  auto at = [&](auto code) {
+    return picture([&] { display().drawChar(Vector(5, 5), code, ov::GREEN); });
+  };
+  EXPECT_TRUE(same(at('a' + 1), at('b')));
+  EXPECT_TRUE(same(at(0x2500), at(U'─')));
+  EXPECT_TRUE(same(at(u'λ'), at(U'λ')));
+  EXPECT_TRUE(same(at((int)(char)-23), at((char)-23)));
+  EXPECT_FALSE(same(at('a' + 1), at(0x2500)));
 }
 
 TEST_P(UnicodeDrawing, ACodePointTheFontLacksDrawsTheReplacementGlyphLoggedOnce) {
@@ -99,6 +120,32 @@ TEST_P(UnicodeDrawing, ACodePointTheFontLacksDrawsTheReplacementGlyphLoggedOnce)
   // A char is drawn as it always was, without a word.
   picture([&] { display().drawChar(Vector(1, 1), '\x01', ov::RED); });
   EXPECT_EQ(log.count("no glyph"), 2);
+}
+
+// Orange cells where the sprite is, none where its transparent code point is.
+TEST_P(UnicodeDrawing, ATrueColourSpriteDrawsInItsOwnColour) {
+  ov::Sprite sprite(1);
+  sprite.setWidth(3);
+  sprite.setHeight(1);
+  sprite.setRGB(255, 136, 0);
+  sprite.setTransparency(U'·');
+  sprite.addFrame(ov::Frame(3, 1, u8"█·█"));
+  sf::Image image = picture([&] { sprite.draw(0, Vector(10, 5), sprite.getTransparency()); });
+  EXPECT_EQ(ovtest::paintedCells(image, 5), (std::vector<float>{9, 11}));
+  long orange = 0;
+  for (unsigned int y = 0; y < image.getSize().y; y++)
+    for (unsigned int x = 0; x < image.getSize().x; x++)
+      orange += image.getPixel(x, y) == sf::Color(255, 136, 0);
+  EXPECT_GT(orange, 100);
+}
+
+TEST(UnicodeWindow, TheTitleIsUtf8) {
+  ovtest::LogCapture log;
+  ovtest::setConfig(u8"headless:false,window_title:Drachenhöhle→λ,");
+  ASSERT_EQ(display().startUp(), 0);
+  std::string names = ovtest::commandOutput("xdotool search --name 'Drachen' getwindowname 2>&1");
+  display().shutDown();
+  EXPECT_EQ(names, u8"Drachenhöhle→λ\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UnicodeDrawing, ::testing::Values(true, false),

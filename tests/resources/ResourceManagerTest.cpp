@@ -87,7 +87,7 @@ TEST_F(ResourceManagerTest, MinimalFileLoadsTheSameWithLfAndCrLf) {
     EXPECT_EQ(p_s->getFrame(0).getString(), "abc");
     EXPECT_EQ(p_s->getColor(), ov::WHITE);
     EXPECT_EQ(p_s->getSlowdown(), 0);
-    EXPECT_EQ(p_s->getTransparency(), 0);
+    EXPECT_EQ((unsigned)p_s->getTransparency(), 0u);
     EXPECT_EQ(p_s->getLabel(), labels[i]);
   }
   // Each load warns about the three optional keys and prints what it read.
@@ -110,7 +110,7 @@ TEST_F(ResourceManagerTest, EveryHeaderKeyIsReadInAnyOrder) {
   EXPECT_EQ(p_s->getHeight(), 3);
   EXPECT_EQ(p_s->getColor(), ov::GREEN);
   EXPECT_EQ(p_s->getSlowdown(), 4);
-  EXPECT_EQ(p_s->getTransparency(), '#');
+  EXPECT_EQ((unsigned)p_s->getTransparency(), (unsigned)'#');
   EXPECT_EQ(p_s->getFrame(1).getString(), "#___#(o-o)#\\ /#");
   EXPECT_TRUE(log.contains("\tTransparency: #"));
   // The frames are dumped row by row at the tracing level.
@@ -120,6 +120,29 @@ TEST_F(ResourceManagerTest, EveryHeaderKeyIsReadInAnyOrder) {
   Lines dump(first, first + 9);
   EXPECT_EQ(dump, (Lines{"Sprite 'saucer' frames:", "Frame 1:", "\t#___#", "\t(o o)", "\t#/ \\#",
                          "Frame 2:", "\t#___#", "\t(o-o)", "\t#\\ /#"}));
+}
+
+// Widths and rows count code points; the transparent cell and the pixels'
+// colour may be anything.
+TEST_F(ResourceManagerTest, ReadsUtf8FramesInTrueColour) {
+  ov::LogManager::getInstance().setLogLevel(15);
+  std::string file = ovtest::writeTempFile(
+      spriteText(u8"frames 2\nwidth 4\nheight 2\ncolor #Ff8800\ntransparency ·x\n",
+                 u8"╭──╮\n│é·│\nend\n·▲▼·\nλЖ→█\nend\n"));
+  ASSERT_EQ(rm.loadSprite(file, "utf8"), 0);
+  ov::Sprite *p_s = rm.getSprite("utf8");
+  ASSERT_NE(p_s, nullptr);
+  EXPECT_EQ(p_s->getFrame(0).getCells(), std::u32string(U"╭──╮│é·│"));
+  EXPECT_EQ(p_s->getFrame(1).getCell(1, 1), U'Ж');
+  EXPECT_EQ(p_s->getFrame(1).getString(), u8"·▲▼·λЖ→█");
+  EXPECT_EQ((unsigned)p_s->getTransparency(), (unsigned)U'·');
+  EXPECT_EQ(p_s->getColor(), ov::CUSTOM);
+  unsigned char r = 0, g = 0, b = 0;
+  p_s->getRGB(r, g, b);
+  EXPECT_EQ((int)r * 65536 + g * 256 + b, 0xff8800);
+  EXPECT_TRUE(log.contains(u8"\tTransparency: ·"));
+  EXPECT_TRUE(log.contains(u8"\t╭──╮"));
+  std::remove(file.c_str());
 }
 
 struct BrokenFile {
@@ -217,7 +240,51 @@ std::vector<BrokenFile> brokenFiles() {
        spriteText("frames 1\nwidth 3\nheight 1\ncolor Red\n"),
        {"ResourceManager::loadSprite(): Error! Unrecognized color 'Red'.",
         "  Valid colors are: black, red, green, yellow,",
-        "                    blue, magenta, cyan and white."},
+        "                    blue, magenta, cyan and white.",
+        "  or any colour as #rrggbb (red, green, blue in hexadecimal)."},
+       false},
+      {"Utf8RowTooLongInCodePoints",
+       spriteText("frames 1\nwidth 3\nheight 1\n", u8"äöüß\nend\n"),
+       {"\tError! Line 7: Line length is 4 (frame width is 3).", u8"\tLine 7: 'äöüß'",
+        "ResourceManager::loadSprite(): Error! No frame data to add."},
+       false},
+      {"BadByteInARow",
+       spriteText("frames 1\nwidth 3\nheight 1\n", "a\xffz\nend\n"),
+       {"getLine(): Error! Line 7: not UTF-8 (bad byte at byte 2)."},
+       false},
+      {"Latin1ByteInARow",
+       spriteText("frames 1\nwidth 3\nheight 1\n", "ab\xe9\nend\n"),
+       {"getLine(): Error! Line 7: not UTF-8 (truncated sequence at byte 3)."},
+       false},
+      {"TruncatedBeforeTheLineBreak",
+       spriteText("frames 1\nwidth 3\nheight 2\n", "abc\nab\xe2\x94\nend\n"),
+       {"getLine(): Error! Line 8: not UTF-8 (truncated sequence at byte 3)."},
+       false},
+      {"OverlongSlashInTheHeader",
+       spriteText("frames 1\nwidth 3\nheight 1\ntransparency \xc0\xaf\n"),
+       {"getLine(): Error! Line 5: not UTF-8 (overlong form at byte 14)."},
+       false},
+      {"SurrogateInTheFooter",
+       spriteText("frames 1\nwidth 3\nheight 1\n", "abc\nend\n", "version \xed\xa0\x80\n"),
+       {"getLine(): Error! Line 11: not UTF-8 (surrogate at byte 9)."},
+       false},
+      {"PastTheLastCodePointInATag",
+       "<HEADER>\xf4\x90\x80\x80\n" + minimal.substr(9),
+       {"getLine(): Error! Line 1: not UTF-8 (past U+10FFFF at byte 9)."},
+       false},
+      {"ColorHexTooShort",
+       spriteText("frames 1\nwidth 3\nheight 1\ncolor #ff880\n"),
+       {"ResourceManager::loadSprite(): Error! Unrecognized color '#ff880'.",
+        "  Valid colors are: black, red, green, yellow,",
+        "                    blue, magenta, cyan and white.",
+        "  or any colour as #rrggbb (red, green, blue in hexadecimal)."},
+       false},
+      {"ColorHexNotHex",
+       spriteText("frames 1\nwidth 3\nheight 1\ncolor #ff88zz\n"),
+       {"ResourceManager::loadSprite(): Error! Unrecognized color '#ff88zz'.",
+        "  Valid colors are: black, red, green, yellow,",
+        "                    blue, magenta, cyan and white.",
+        "  or any colour as #rrggbb (red, green, blue in hexadecimal)."},
        false},
       {"VersionMissing",
        spriteText("frames 1\nwidth 3\nheight 1\n", "abc\nend\n", "author me\n"),

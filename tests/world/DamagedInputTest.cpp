@@ -116,7 +116,7 @@ TEST(DamagedInput, SpriteFilesLoadWholeOrNotAtAll) {
       ov::Frame frame = p_sprite->getFrame(f);
       ASSERT_EQ(frame.getWidth(), p_sprite->getWidth());
       ASSERT_EQ(frame.getHeight(), p_sprite->getHeight());
-      ASSERT_EQ(frame.getString().size(), (size_t)frame.getWidth() * (size_t)frame.getHeight());
+      ASSERT_EQ(frame.getCells().size(), (size_t)frame.getWidth() * (size_t)frame.getHeight());
     }
     ASSERT_EQ(resources.unloadSprite("damaged"), 0);
   }

@@ -13,9 +13,11 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/core/utf8.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/world/TextBox.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"
@@ -228,6 +230,22 @@ TEST_F(ViewObjectWorld, AddingPastTheIntRangeStopsAtItsEnd) {
   EXPECT_EQ(p_vo->getValue(), INT_MIN);
 }
 
+// The border style travels with the border, and only when it is not the default.
+TEST_F(ViewObjectWorld, TheBorderStyleIsWrittenWithTheBorder) {
+  ViewObject *p_plain = new ViewObject;
+  EXPECT_EQ(p_plain->serialize("BORDER,").find("view_border_style"), std::string::npos);
+  ViewObject *p_framed = new ViewObject;
+  ProbeViewObject *p_copy = new ProbeViewObject;
+  p_copy->clearViewFlags();
+  p_framed->setBorderStyle(ov::BORDER_DOUBLE);
+  EXPECT_TRUE(p_framed->isModified(ov::BORDER));
+  std::string text = p_framed->serialize("BORDER,");
+  EXPECT_NE(text.find("view_border:true,view_border_style:2,"), std::string::npos) << text;
+  p_copy->deserialize(text);
+  EXPECT_EQ(p_copy->getBorderStyle(), ov::BORDER_DOUBLE);
+  EXPECT_TRUE(p_copy->isModified(ov::BORDER));
+}
+
 TEST_F(ViewObjectWorld, DrawWithoutAWindowSumsTheFailures) {
   ViewObject *p_vo = new ViewObject;
   p_vo->setViewString("Charge");
@@ -282,9 +300,9 @@ class ViewObjectScreen : public ::testing::Test {
   void learnGlyphs() {
     ov::DisplayManager &display = ov::DisplayManager::getInstance();
     display.swapBuffers();
-    std::vector<char> chars;
+    std::u32string chars = U"─│┌┐└┘═║╔╗╚╝╭╮╰╯éλЖ→█";
     for (char ch = '!'; ch <= '~'; ch++)
-      chars.push_back(ch);
+      chars.push_back((char32_t)ch);
     for (size_t i = 0; i < chars.size(); i++)
       display.drawChar(cellOf(i), chars[i], ov::WHITE);
     sf::Image image = ovtest::grabWindow();
@@ -302,39 +320,42 @@ class ViewObjectScreen : public ::testing::Test {
     return Vector((float)(2 * (i % (COLUMNS / 2))), (float)(2 * (i / (COLUMNS / 2))));
   }
 
-  // The whole screen as text, trailing blanks removed; '?' for a cell that
-  // shows no known character.
+  // The whole screen as UTF-8 text, trailing blanks removed; '?' for a cell
+  // that shows no known character.
   std::vector<std::string> screenText() const {
     sf::Image image = ovtest::grabWindow();
     std::vector<std::string> rows;
     for (int row = 0; row < ROWS; row++) {
-      std::string text;
+      std::u32string text;
       for (int column = 0; column < COLUMNS; column++) {
         std::string pattern = cellPattern(image, column, row);
         auto found = glyphs.find(pattern);
-        text += pattern == blank ? ' ' : found != glyphs.end() ? found->second : '?';
+        text += pattern == blank ? U' ' : found != glyphs.end() ? found->second : U'?';
       }
-      text.erase(text.find_last_not_of(' ') + 1);
-      rows.push_back(text);
+      text.erase(text.find_last_not_of(U' ') + 1);
+      rows.push_back(ov::codePointsToUtf8(text));
     }
     return rows;
   }
 
-  // A blank screen with the given text placed at the given columns of rows.
+  // A blank screen with the given text placed at the given columns (cells) of rows.
   static std::vector<std::string> screenWith(
       const std::vector<std::pair<int, std::pair<int, std::string>>> &placed) {
-    std::vector<std::string> rows(ROWS);
+    std::vector<std::u32string> rows(ROWS);
     for (const auto &p : placed) {
-      std::string &row = rows[p.first];
+      std::u32string &row = rows[p.first];
       int column = p.second.first;
       if ((int)row.size() < column)
-        row.resize(column, ' ');
-      row.replace(column, std::string::npos, p.second.second);
+        row.resize(column, U' ');
+      row.replace(column, std::u32string::npos, ov::utf8ToCodePoints(p.second.second));
     }
-    return rows;
+    std::vector<std::string> text;
+    for (const std::u32string &row : rows)
+      text.push_back(ov::codePointsToUtf8(row));
+    return text;
   }
 
-  std::map<std::string, char> glyphs;
+  std::map<std::string, char32_t> glyphs;
   std::string blank;
   ovtest::LogCapture log;
 };
@@ -396,6 +417,59 @@ TEST_F(ViewObjectScreen, EachLocationDrawsItsFrameAroundItsPlace) {
         << "location " << c.location;
     display.swapBuffers();
   }
+}
+
+// The ASCII frame leaves its corners empty; the box-drawing ones close them.
+TEST_F(ViewObjectScreen, BorderStylesFrameTheTextWithTheirLines) {
+  const struct {
+    ov::BorderStyle style;
+    const char *top, *middle, *bottom;
+  } cases[] = {
+      {ov::BORDER_ASCII, " ------", "| Hi 7 |", " ------"},
+      {ov::BORDER_SINGLE, u8"┌──────┐", u8"│ Hi 7 │", u8"└──────┘"},
+      {ov::BORDER_DOUBLE, u8"╔══════╗", u8"║ Hi 7 ║", u8"╚══════╝"},
+      {ov::BORDER_ROUNDED, u8"╭──────╮", u8"│ Hi 7 │", u8"╰──────╯"},
+  };
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  ViewObject *p_vo = new ViewObject;
+  EXPECT_EQ(p_vo->getBorderStyle(), ov::BORDER_ASCII);
+  p_vo->setViewString("Hi");
+  p_vo->setValue(7);
+  p_vo->setLocation(ov::CENTER_CENTER);
+  for (const auto &c : cases) {
+    p_vo->setBorderStyle(c.style);
+    EXPECT_EQ(p_vo->draw(), 0);
+    EXPECT_EQ(screenText(),
+              screenWith({{11, {26, c.top}}, {12, {26, c.middle}}, {13, {26, c.bottom}}}))
+        << "style " << c.style;
+    display.swapBuffers();
+  }
+  p_vo->setBorderStyle((ov::BorderStyle)9);
+  EXPECT_EQ(p_vo->getBorderStyle(), ov::BORDER_ROUNDED);
+}
+
+// A framed message log: each message wraps at spaces, counted in cells, and
+// the oldest rows leave the box as new ones come.
+TEST_F(ViewObjectScreen, ATextBoxShowsTheLastRowsOfItsMessagesFramed) {
+  ov::TextBox *p_box = new ov::TextBox(10, 3);
+  p_box->setBorderStyle(ov::BORDER_SINGLE);
+  p_box->setPosition(Vector(30, 12));  // Centred: columns 25 to 34, rows 11 to 13.
+  p_box->addText(u8"λ → Ж");
+  p_box->addText("[color=red]first[/color] message");
+  EXPECT_EQ(p_box->draw(), 0);
+  EXPECT_EQ(screenText(), screenWith({{10, {24, u8"┌──────────┐"}},
+                                      {11, {24, u8"│λ → Ж     │"}},
+                                      {12, {24, u8"│first     │"}},
+                                      {13, {24, u8"│message   │"}},
+                                      {14, {24, u8"└──────────┘"}}}));
+  ov::DisplayManager::getInstance().swapBuffers();
+  p_box->addText(u8"█ café au lait");
+  p_box->draw();
+  EXPECT_EQ(screenText(), screenWith({{10, {24, u8"┌──────────┐"}},
+                                      {11, {24, u8"│message   │"}},
+                                      {12, {24, u8"│█ café au │"}},
+                                      {13, {24, u8"│lait      │"}},
+                                      {14, {24, u8"└──────────┘"}}}));
 }
 
 TEST_F(ViewObjectScreen, StaysOnItsScreenPlaceWhereverTheViewIs) {

@@ -21,7 +21,8 @@ enum Utf8Error : int {
   UTF8_TOO_LARGE,  // Past U+10FFFF.
 };
 
-// Reads the code point that starts at byte pos and moves pos past it. On an
+// Reads the code point that starts at byte pos (inside the text) and moves
+// pos past it. On an
 // error the code point is REPLACEMENT_CHARACTER and pos moves past the bytes
 // that belong to the broken sequence (at least one), so that a loop always ends.
 Utf8Error decodeUtf8(const std::string &text, std::size_t &pos, char32_t &code);

@@ -1,6 +1,8 @@
 #ifndef OV_COLOR_H
 #define OV_COLOR_H
 
+#include <string>
+
 namespace ov {
 
 // The eight colours a character can be drawn in, plus CUSTOM for callers that
@@ -18,6 +20,13 @@ enum Color : int {
   WHITE,
   CUSTOM,
 };
+
+// The names text files use: "black" ... "white", and "default" for white.
+// False (the colour untouched) for any other text; names are lower case.
+bool colorFromName(const std::string &name, Color &color);
+// "#rrggbb", two hexadecimal digits per component in either case. False (the
+// components untouched) for any other text.
+bool colorFromHex(const std::string &text, unsigned char &r, unsigned char &g, unsigned char &b);
 
 }  // namespace ov
 

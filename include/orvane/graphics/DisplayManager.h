@@ -50,12 +50,17 @@ class DisplayManager : public Manager {
   //
   // A cell holds one Unicode code point. A code point the font has no glyph
   // for draws the font's replacement glyph, and is logged the first time it
-  // is drawn. A char is the code point the global locale gives it (the same
-  // for ASCII), drawn as it always was and never logged.
+  // is drawn (after each start-up). A char is the code point the global
+  // locale gives it (the same for ASCII), drawn as it always was and never
+  // logged.
   int drawChar(Vector world_pos, char ch, Color color);
   int drawChar(Vector world_pos, char ch, unsigned char r, unsigned char g, unsigned char b);
   int drawChar(Vector world_pos, char32_t ch, Color color);
   int drawChar(Vector world_pos, char32_t ch, unsigned char r, unsigned char g, unsigned char b);
+  // An int ('a' + i, a promoted char16_t or unsigned char) is the code point
+  // it holds; a negative one is the char it came from.
+  int drawChar(Vector world_pos, int ch, Color color);
+  int drawChar(Vector world_pos, int ch, unsigned char r, unsigned char g, unsigned char b);
   // UTF-8, one code point per cell (justified by the number of cells). A byte
   // that is not part of a UTF-8 sequence draws U+FFFD.
   int drawString(Vector world_pos, std::string text, Justification justification, Color color);

@@ -24,6 +24,15 @@ enum ViewObjectLocation : int {
   BOTTOM_RIGHT,
 };
 
+// How the frame around a view object is drawn: dashes and bars (corners left
+// empty), or box-drawing lines, single, double or with rounded corners.
+enum BorderStyle : int {
+  BORDER_ASCII = 0,
+  BORDER_SINGLE,
+  BORDER_DOUBLE,
+  BORDER_ROUNDED,
+};
+
 // Index of each view attribute's modified flag; they follow the object's own.
 enum ViewObjectAttribute : int {
   VIEW_STRING,
@@ -68,12 +77,20 @@ class ViewObject : public Object {
   bool getDrawValue() const;
   void setBorder(bool new_border);
   bool getBorder() const;
+  // BORDER_ASCII by default; others outside the list are ignored. Written
+  // with the border ("view_border_style") when it is not the default.
+  void setBorderStyle(BorderStyle new_border_style);
+  BorderStyle getBorderStyle() const;
   void setColor(Color new_color);
   Color getColor() const;
 
  protected:
   using Object::setModified;
   void setModified(ViewObjectAttribute attribute, bool value = true);
+  // Frames the width x height cells whose top-left cell is at the world
+  // position, in the border style and the object's colour; the sum of the
+  // drawing calls' results.
+  int drawBorder(Vector top_left, int width, int height) const;
 
  private:
   std::string text() const;
@@ -84,6 +101,7 @@ class ViewObject : public Object {
   int value;
   bool draw_value;
   bool border;
+  BorderStyle border_style;
   Color color;
   int location;
   bool modified[VIEW_ATTRIBUTE_COUNT];
