@@ -77,6 +77,9 @@ const GlCalls &gl() {
 // picture back within about a second at the default frame time.
 const int REFRESH_FRAMES = 30;
 
+// Frames after which the way of making pictures not in use is given up.
+const int IDLE_FRAMES = 60;
+
 // Rows of the canvas composed together when few cells changed.
 const int BAND = 32;
 
@@ -146,6 +149,7 @@ CellCanvas::CellCanvas()
       character_size(0),
       width(0),
       height(0),
+      idle_frames(0),
       render_texture_failed(false),
       framebuffer(0),
       framebuffer_texture(0),
@@ -173,6 +177,9 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   width = new_width > 0 ? new_width : 0;
   height = new_height > 0 ? new_height : 0;
   pixels.clear();
+  p_texture.reset();
+  p_render_texture.reset();
+  idle_frames = 0;
   framebuffer = 0;  // Made in a window that is gone, if any (see release).
   framebuffer_texture = 0;
   framebuffer_failed = false;
@@ -500,14 +507,19 @@ void CellCanvas::compose(const PixelBox &clip) {
 
 void CellCanvas::upload(int top, int bottom) {
   if (top < bottom)
-    texture.update(&pixels[(std::size_t)top * (std::size_t)width * 4], (unsigned)width,
-                   (unsigned)(bottom - top), 0, (unsigned)top);
+    p_texture->update(&pixels[(std::size_t)top * (std::size_t)width * 4], (unsigned)width,
+                      (unsigned)(bottom - top), 0, (unsigned)top);
 }
 
 bool CellCanvas::makeRenderTexture() {
-  if (render_texture.getSize() == sf::Vector2u((unsigned)width, (unsigned)height))
+  if (p_render_texture &&
+      p_render_texture->getSize() == sf::Vector2u((unsigned)width, (unsigned)height))
     return true;
-  if (render_texture_failed || !render_texture.create((unsigned)width, (unsigned)height)) {
+  if (render_texture_failed)
+    return false;
+  p_render_texture.reset(new sf::RenderTexture);
+  if (!p_render_texture->create((unsigned)width, (unsigned)height)) {
+    p_render_texture.reset();
     render_texture_failed = true;
     return false;
   }
@@ -518,6 +530,7 @@ bool CellCanvas::makeRenderTexture() {
 // window, kept inside the box by the scissor, which leaves the rasterising of
 // every triangle as it is. The render texture's view is the window's.
 void CellCanvas::redraw(const std::vector<PixelBox> &boxes) {
+  sf::RenderTexture &render_texture = *p_render_texture;
   if (!render_texture.setActive(true))
     return;
   bool scissor = gl().enable && gl().disable && gl().scissor;
@@ -578,6 +591,27 @@ int CellCanvas::copyToWindow(sf::RenderWindow &window, const sf::Texture &source
   return 1;
 }
 
+// A window-sized texture costs several megabytes (more inside the software
+// renderer): the way of making pictures that has gone unused for a while
+// gives back its memory, and is made again if it is needed again.
+void CellCanvas::freeIdleWay(sf::RenderWindow &window, bool composing) {
+  bool other_exists = composing ? p_render_texture != nullptr : p_texture != nullptr;
+  if (!other_exists) {
+    idle_frames = 0;
+    return;
+  }
+  if (++idle_frames < IDLE_FRAMES)
+    return;
+  idle_frames = 0;
+  release(window);  // The framebuffer may read the texture that goes.
+  if (composing) {
+    p_render_texture.reset();
+  } else {
+    p_texture.reset();
+    std::vector<std::uint8_t>().swap(pixels);
+  }
+}
+
 int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   composed_pixels = 0;
   redrawn_pixels = 0;
@@ -585,10 +619,13 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   if (!p_font || width <= 0 || height <= 0 || (!composing && !makeRenderTexture()))
     return -1;
   if (composing) {
-    if (texture.getSize() != sf::Vector2u((unsigned)width, (unsigned)height)) {
-      if (!texture.create((unsigned)width, (unsigned)height))
+    if (!p_texture || p_texture->getSize() != sf::Vector2u((unsigned)width, (unsigned)height)) {
+      p_texture.reset(new sf::Texture);
+      if (!p_texture->create((unsigned)width, (unsigned)height)) {
+        p_texture.reset();
         return -1;
-      texture.setSmooth(false);
+      }
+      p_texture->setSmooth(false);
       picture_valid = false;
     }
     if (pixels.size() != (std::size_t)width * (std::size_t)height * 4) {
@@ -627,8 +664,9 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
 
   if (changed.empty() && window_shows_canvas && ++unshown_frames < REFRESH_FRAMES)
     return 0;
-  int calls = composing ? copyToWindow(window, texture, true)
-                        : copyToWindow(window, render_texture.getTexture(), false);
+  freeIdleWay(window, composing);
+  int calls = composing ? copyToWindow(window, *p_texture, true)
+                        : copyToWindow(window, p_render_texture->getTexture(), false);
   window.display();
   window_shows_canvas = true;
   unshown_frames = 0;

@@ -114,13 +114,15 @@ class CellCanvas {
   bool makeRenderTexture();
   void redraw(const std::vector<PixelBox> &boxes);
   int copyToWindow(sf::RenderWindow &window, const sf::Texture &source, bool top_row_first);
+  void freeIdleWay(sf::RenderWindow &window, bool composing);
 
   const sf::Font *p_font;
   unsigned int character_size;
   int width, height;
-  std::vector<std::uint8_t> pixels;  // RGBA, top row first.
-  sf::Texture texture;
-  sf::RenderTexture render_texture;  // For frames of cells off whole pixels.
+  std::vector<std::uint8_t> pixels;                     // RGBA, top row first.
+  std::unique_ptr<sf::Texture> p_texture;               // The composed picture, uploaded.
+  std::unique_ptr<sf::RenderTexture> p_render_texture;  // For frames of cells off whole pixels.
+  int idle_frames;  // Frames the other way of making pictures has gone unused.
   bool render_texture_failed;
   DrawBatch batch;
   unsigned int framebuffer;  // Reads the texture shown, in the window's context; 0 until made.
