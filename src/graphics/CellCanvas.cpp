@@ -112,11 +112,6 @@ inline unsigned scale(unsigned x, unsigned y) {
   return (t + (t >> 8) + 0x80) >> 8;
 }
 
-inline std::uint8_t blend(unsigned source, unsigned coverage, unsigned destination) {
-  unsigned sum = scale(source, coverage) + scale(destination, 255 - coverage);
-  return (std::uint8_t)(sum > 255 ? 255 : sum);
-}
-
 // Paints a box of an RGBA picture one colour: the first row pixel by pixel,
 // the others copied from it.
 void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, sf::Color color) {
@@ -138,6 +133,11 @@ PixelBox intersect(const PixelBox &a, const PixelBox &b) {
 }
 
 }  // namespace
+
+std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination) {
+  unsigned sum = scale(source, coverage) + scale(destination, 255 - coverage);
+  return (std::uint8_t)(sum > 255 ? 255 : sum);
+}
 
 bool operator==(const CanvasCell &a, const CanvasCell &b) {
   return a.corner == b.corner && a.size == b.size && a.background == b.background &&
@@ -489,9 +489,9 @@ void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
       unsigned coverage = *a;
       if (coverage == 0)
         continue;
-      p[0] = blend(c.r, coverage, p[0]);
-      p[1] = blend(c.g, coverage, p[1]);
-      p[2] = blend(c.b, coverage, p[2]);
+      p[0] = blendOver(c.r, coverage, p[0]);
+      p[1] = blendOver(c.g, coverage, p[1]);
+      p[2] = blendOver(c.b, coverage, p[2]);
     }
   }
 }

@@ -27,6 +27,10 @@ struct CanvasCell {
 
 bool operator==(const CanvasCell &a, const CanvasCell &b);
 
+// An opaque colour component drawn with a coverage (0 to 255) over another, as
+// Mesa's software rasteriser blends 8-bit colour.
+std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination);
+
 // What one glyph does to the pixels around its text origin: for each pixel the
 // coverage the window's own rasteriser gives it, read back from the window
 // once per glyph (a glyph drawn in white on black leaves its coverage in every
@@ -52,8 +56,8 @@ struct PixelBox {
 //
 // A frame whose cells all sit on whole pixels is composed in memory: a
 // rectangle covers the pixels whose centres lie inside it, a glyph leaves its
-// stamp, and blending is Mesa's 8-bit arithmetic (checked against the window
-// on every value); the changed rows are then uploaded. Any other frame of
+// stamp, and blending is Mesa's 8-bit arithmetic (blendOver); the changed rows
+// are then uploaded. Any other frame of
 // cells (the world's view at a fraction of a pixel, say) is drawn as the batch
 // draws it, into a render texture, only within the changed rows. The owner
 // draws a frame with anything but cells (a shape, a draw of its own) in the
