@@ -62,6 +62,8 @@ class Config {
   // Not written to the log with the others.
   bool getBatchDrawing() const;
   void setBatchDrawing(bool value);
+  bool getRetainedDrawing() const;
+  void setRetainedDrawing(bool value);
   bool getShowFrameStats() const;
   void setShowFrameStats(bool value);
 
@@ -91,6 +93,7 @@ class Config {
   int grid_width;
   int grid_height;
   bool batch_drawing;
+  bool retained_drawing;
   bool show_frame_stats;
 };
 

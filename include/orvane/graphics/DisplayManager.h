@@ -13,6 +13,7 @@
 
 namespace ov {
 
+class CellCanvas;
 class DrawBatch;
 class FontCoverage;
 
@@ -30,6 +31,13 @@ enum Justification : int {
 // the frame is shown or when anything reaches for the window (getWindow), so
 // that what is drawn straight into the window keeps its place in the order.
 // The pixels are those of drawing every cell on its own.
+//
+// With "retained_drawing" on as well (the default), a frame of cells on whole
+// pixels is composed in memory instead, only where it differs from the last
+// such frame, and copied into the window in one call; a frame that did not
+// change is not drawn or shown again. Anything else in a frame (a shape, a
+// cell off whole pixels, a view of the window's own, a reach for getWindow)
+// sends that frame to the window as the batch draws it. Same pixels again.
 class DisplayManager : public Manager {
  public:
   static DisplayManager &getInstance();
@@ -82,10 +90,19 @@ class DisplayManager : public Manager {
   sf::RenderWindow *getWindow() const;
   // Whether there is a window, without drawing what is pending.
   bool hasWindow() const;
+  // The window for its events and the mouse (the input manager's): unlike
+  // getWindow() it leaves the frame being drawn as it is. Not for drawing.
+  sf::RenderWindow *getEventWindow() const;
 
   // Draw calls and vertices handed to the window for the frame last shown.
   int getFrameDrawCalls() const;
   long getFrameVertices() const;
+  // With "retained_drawing": the pixels made again for the frame last shown,
+  // composed in memory (cells on whole pixels) or redrawn in the canvas's
+  // render texture (other cells). Both 0 when nothing changed, or when the
+  // frame was drawn in the window.
+  long getFrameComposedPixels() const;
+  long getFrameRedrawnPixels() const;
   // The work (without the sleep) of the loop iteration that drew the frame,
   // shown with the frame's counts when "show_frame_stats" is on.
   void setFrameWorkTime(long long microseconds);
@@ -120,6 +137,8 @@ class DisplayManager : public Manager {
   void releaseAll();
   int shakeOffset(int severity) const;
   void flushBatch() const;
+  void drawFrameInWindow() const;
+  void resetCanvas();
   void drawFrameStats();
 
   sf::Font font;
@@ -140,6 +159,12 @@ class DisplayManager : public Manager {
   std::unique_ptr<DrawBatch> p_batch;
   std::unique_ptr<FontCoverage> p_coverage;
   bool batch_drawing;
+  std::unique_ptr<CellCanvas> p_canvas;  // With "retained_drawing" on.
+  bool retained_drawing;
+  // Whether the frame being drawn still goes to the canvas, and the colour it
+  // started on (the window's clear colour when the frame began).
+  mutable bool canvas_frame;
+  sf::Color frame_clear_color;
   bool show_frame_stats;
   long long frame_work_time;
   int frame_draw_calls;
