@@ -528,16 +528,21 @@ bool CellCanvas::makeRenderTexture() {
 
 // The cells that reach each box drawn again as the batch draws them in the
 // window, kept inside the box by the scissor, which leaves the rasterising of
-// every triangle as it is. The render texture's view is the window's.
+// every triangle as it is. Mesa rasterises a window upside down from a texture
+// (OpenGL's first row is the window's bottom one, but its own first row is the
+// top), which decides how a vertex a fraction of a pixel off rounds: the view
+// is turned over so that the texture is rasterised as the window is, top row
+// first.
 void CellCanvas::redraw(const std::vector<PixelBox> &boxes) {
   sf::RenderTexture &render_texture = *p_render_texture;
+  render_texture.setView(sf::View(sf::FloatRect(0, (float)height, (float)width, -(float)height)));
   if (!render_texture.setActive(true))
     return;
   bool scissor = gl().enable && gl().disable && gl().scissor;
   for (const PixelBox &box : boxes) {
     if (scissor) {
       gl().enable(GL_SCISSOR_TEST);
-      gl().scissor(box.left, height - box.bottom, box.right - box.left, box.bottom - box.top);
+      gl().scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
     }
     render_texture.clear(shown_clear);
     for (std::size_t i = 0; i < pending.size(); i++)
@@ -666,7 +671,7 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
     return 0;
   freeIdleWay(window, composing);
   int calls = composing ? copyToWindow(window, *p_texture, true)
-                        : copyToWindow(window, p_render_texture->getTexture(), false);
+                        : copyToWindow(window, p_render_texture->getTexture(), true);
   window.display();
   window_shows_canvas = true;
   unshown_frames = 0;

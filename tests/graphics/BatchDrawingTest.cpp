@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -614,9 +615,10 @@ TEST_F(DisplayCounts, ADirectDrawKeepsItsPlaceInTheOrder) {
 // (its background colour, its shake). A dense screen of cells, then that
 // screen again, with a few cells changed in place, with cells added and
 // removed, moved, on a new background, after a frame with a shape, after a
-// draw of the window's own, shaken, and empty.
+// draw of the window's own, shaken, a fraction of a pixel down (as the game's
+// view most often is) with and without changes, and nearly empty.
 void denseCells(int changed_from, int changed_count, int skipped_from, int skipped_count,
-                float shift) {
+                float shift, float down = 0) {
   std::srand(5);
   int n = 0;
   for (int y = 0; y < rows(); y++)
@@ -629,7 +631,8 @@ void denseCells(int changed_from, int changed_count, int skipped_from, int skipp
         code = n % 2 ? U'\u2588' : U'@';
         color = (ov::Color)(1 + (color % 7));
       }
-      display().drawChar(Vector((float)x + (n % 97 == 0 ? shift : 0), (float)y), code, color);
+      display().drawChar(Vector((float)x + (n % 97 == 0 ? shift : 0), (float)y + down), code,
+                         color);
     }
 }
 
@@ -668,6 +671,9 @@ const std::vector<std::pair<const char *, std::function<void()>>> &sequence() {
        }},
       {"shaken", [] { denseCells(0, 0, 2100, 9, 0); }},
       {"as before the shake", [] { denseCells(0, 0, 2100, 9, 0); }},
+      // As the game's view stands most of the time: not on whole pixels.
+      {"a fraction of a pixel down", [] { denseCells(0, 0, 2100, 9, 0, 0.0823f); }},
+      {"the same, five cells changed", [] { denseCells(1203, 5, 2100, 9, 0, 0.0823f); }},
       {"a few cells of an otherwise empty screen",
        [] { display().drawString(Vector(40, 25), "almost empty", ov::JUSTIFY_CENTER, ov::CYAN); }},
   };
@@ -716,15 +722,23 @@ TEST_P(RetainedDrawing, ShowsEachFrameAsDrawnCellByCellRedrawingOnlyWhatChanged)
     sequence()[i].second();
     display().swapBuffers();
     long remade = display().getFrameComposedPixels() + display().getFrameRedrawnPixels();
-    sf::Image shown = shownOnceLike(reference[i], GetParam().tolerance, 0);
+    // Off whole pixels the batch itself shades an edge pixel one level apart
+    // now and then, and so does the retained mode.
+    bool fraction = i == 12 || i == 13;
+    int tolerance = fraction ? std::max(1, GetParam().tolerance) : GetParam().tolerance;
+    sf::Image shown = shownOnceLike(reference[i], tolerance, 0);
     std::string where;
-    EXPECT_EQ(differences(shown, reference[i], where, GetParam().tolerance), 0) << where;
+    EXPECT_EQ(differences(shown, reference[i], where, tolerance), 0) << where;
     if (i == 1) {  // Unchanged: nothing made, nothing handed to the window.
       EXPECT_EQ(remade, 0);
       EXPECT_EQ(display().getFrameDrawCalls(), 0);
     }
-    if (i == 2 || i == 3) {  // A few cells: a few bands of rows.
+    if (i == 2 || i == 3 || i == 13) {  // A few cells: a few bands of rows.
       EXPECT_LT(remade, whole / 4);
+    }
+    if (fraction) {  // Drawn in the render texture.
+      EXPECT_EQ(display().getFrameComposedPixels(), 0);
+      EXPECT_GT(display().getFrameRedrawnPixels(), 0);
     }
     if (i == 8) {  // Its picture is the canvas's, but the window showed another.
       EXPECT_EQ(display().getFrameDrawCalls(), 1);
