@@ -85,6 +85,8 @@ class CellCanvas {
       pending_composable = false;
   }
   const std::vector<CanvasCell> &getPending() const { return pending; }
+  // Whether every cell of the frame so far sits on whole pixels.
+  bool isPendingComposable() const { return pending_composable; }
   // The frame goes to the window another way: its cells are dropped, and the
   // next frame is shown even when it matches the canvas.
   void abandonFrame();

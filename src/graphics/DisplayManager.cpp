@@ -37,6 +37,7 @@ DisplayManager::DisplayManager()
       full_screen(false),
       batch_drawing(true),
       retained_drawing(false),
+      retained_fractional(false),
       canvas_frame(false),
       frame_clear_color(sf::Color::Black),
       show_frame_stats(false),
@@ -327,6 +328,7 @@ int DisplayManager::createTextAndRectangle() {
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   batch_drawing = Config::getInstance().getBatchDrawing();
   retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing();
+  retained_fractional = Config::getInstance().getRetainedFractional();
   p_batch->setShapesAsPolygons(retained_drawing);
   p_canvas.reset();
   if (retained_drawing) {
@@ -517,6 +519,11 @@ int DisplayManager::swapBuffers() {
 
   if (canvas_frame && !p_canvas->fits(*p_window))
     drawFrameInWindow();  // Letterboxed or seen through a view of the window's own.
+  // Cells off whole pixels, redrawn in the canvas's render texture, come out a
+  // shade off the batch in a few edge pixels: by default such a frame goes to
+  // the window as the batch draws it, so that every frame is the batch's.
+  if (canvas_frame && !retained_fractional && !p_canvas->isPendingComposable())
+    drawFrameInWindow();
   bool stats_drawn = false;
   if (canvas_frame) {
     stats_drawn = show_frame_stats;

@@ -389,13 +389,16 @@ const char GAME_WINDOW[] =
 const char WHOLE_CELLS[] = "window_horizontal_pixels:960,window_vertical_pixels:768,";
 const char DEFAULT_WINDOW[] = "";
 
-enum Mode { CELL_BY_CELL, BATCH, RETAINED };
+// RETAINED keeps frames off whole pixels too; RETAINED_EXACT is the default.
+enum Mode { CELL_BY_CELL, BATCH, RETAINED, RETAINED_EXACT };
 
 std::string modeConfig(Mode mode) {
   switch (mode) {
     case CELL_BY_CELL: return "batch_drawing:false,";
     case BATCH: return "batch_drawing:true,retained_drawing:false,";
-    default: return "batch_drawing:true,retained_drawing:true,";
+    case RETAINED_EXACT:
+      return "batch_drawing:true,retained_drawing:true,retained_fractional:false,";
+    default: return "batch_drawing:true,retained_drawing:true,retained_fractional:true,";
   }
 }
 
@@ -445,7 +448,7 @@ class BatchDrawing : public ::testing::TestWithParam<Window> {
       ov::Config::getInstance().setFontScale(font_scale);
       std::srand(11);
       scene.draw();
-      if (mode != RETAINED) {
+      if (mode != RETAINED && mode != RETAINED_EXACT) {
         pictures.push_back(ovtest::grabWindow());
         continue;
       }
@@ -510,6 +513,23 @@ TEST_P(BatchDrawing, RetainedFramesShowThePixelsOfDrawingCellByCell) {
       EXPECT_GT(remade[i].first, 0) << "not composed in memory";
     } else {
       EXPECT_GT(remade[i].first + remade[i].second, 0) << "not drawn through the canvas";
+    }
+  }
+}
+
+// By default the retained mode shows the batch's very pixels in every window:
+// a frame with cells off whole pixels goes to the window as the batch draws it.
+TEST_P(BatchDrawing, RetainedFramesByDefaultShowTheBatchsVeryPixels) {
+  std::vector<sf::Image> batched = drawScenes(BATCH);
+  std::vector<sf::Image> retained = drawScenes(RETAINED_EXACT, &batched);
+  ASSERT_EQ(batched.size(), scenes().size());
+  ASSERT_EQ(retained.size(), scenes().size());
+  for (size_t i = 0; i < scenes().size(); i++) {
+    SCOPED_TRACE(scenes()[i].name);
+    std::string where;
+    EXPECT_EQ(differences(retained[i], batched[i], where), 0) << where;
+    if (GetParam().whole_pixels && scenes()[i].edge_pixels == 0) {
+      EXPECT_GT(remade[i].first, 0) << "not composed in memory";
     }
   }
 }

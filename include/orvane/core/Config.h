@@ -64,6 +64,8 @@ class Config {
   void setBatchDrawing(bool value);
   bool getRetainedDrawing() const;
   void setRetainedDrawing(bool value);
+  bool getRetainedFractional() const;
+  void setRetainedFractional(bool value);
   bool getShowFrameStats() const;
   void setShowFrameStats(bool value);
 
@@ -94,6 +96,7 @@ class Config {
   int grid_height;
   bool batch_drawing;
   bool retained_drawing;
+  bool retained_fractional;
   bool show_frame_stats;
 };
 

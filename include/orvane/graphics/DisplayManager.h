@@ -38,6 +38,9 @@ enum Justification : int {
 // change is not drawn or shown again. Anything else in a frame (a shape, a
 // cell off whole pixels, a view of the window's own, a reach for getWindow)
 // sends that frame to the window as the batch draws it. Same pixels again.
+// "retained_fractional" (off by default) keeps frames of cells off whole
+// pixels in the canvas too, redrawn only where they changed; those come out a
+// shade off the batch in a few edge pixels.
 class DisplayManager : public Manager {
  public:
   static DisplayManager &getInstance();
@@ -161,6 +164,7 @@ class DisplayManager : public Manager {
   bool batch_drawing;
   std::unique_ptr<CellCanvas> p_canvas;  // With "retained_drawing" on.
   bool retained_drawing;
+  bool retained_fractional;  // Frames off whole pixels kept too, not exactly the batch.
   // Whether the frame being drawn still goes to the canvas, and the colour it
   // started on (the window's clear colour when the frame began).
   mutable bool canvas_frame;
