@@ -1,15 +1,17 @@
-// What a frame of characters costs to draw and show in a real window, drawn
-// in one batch and cell by cell ("batch_drawing"), in the game's window: 960 x
-// 1000 pixels, 80 x 50 cells, font scale 1.35.
+// What a frame of characters costs to draw and show in a real window, in the
+// game's window: 960 x 1000 pixels, 80 x 50 cells, font scale 1.35.
 //
-// Each benchmark takes the mode as its argument (1 batch, 0 cell by cell), so
-// one run measures both. Timing on a software-rendered display varies from
+// Each benchmark takes the drawing mode as its argument, so that one run
+// measures all three: 0 cell by cell (batch_drawing:false, the reference),
+// 1 in one batch (batch_drawing:true, retained_drawing:false), 2 retained
+// (both true, the default). Timing on a software-rendered display varies from
 // one process to the next: compare the modes by the fastest of several runs.
 // Needs an X display (xvfb-run), and ov-font.ttf in the working directory
 // (run it from the build's bin/); without a display nothing is measured.
 //
 // Counters: draw_calls and vertices = what the display handed to the window
-// for the last frame.
+// for the last frame; composed and redrawn = pixels made again for it in
+// memory and in the retained canvas's render texture.
 //
 // BM_RandomScreen fills every cell with a random glyph each frame (from eight
 // screens made up front): its second argument is the alphabet, 0 printable
@@ -32,13 +34,18 @@ namespace {
 const int COLUMNS = 80;
 const int ROWS = 50;
 
-bool startDisplay(bool batch) {
+// The configuration of a mode: 0 cell by cell, 1 batch, 2 retained.
+std::string modeConfig(long mode) {
+  return std::string("batch_drawing:") + (mode >= 1 ? "true," : "false,") +
+         "retained_drawing:" + (mode >= 2 ? "true," : "false,");
+}
+
+bool startDisplay(long mode) {
   setenv("ORVANE_LOG", "/dev/null", 1);
   ov::Config::getInstance().loadConfig(
-      std::string("headless:false,window_horizontal_pixels:960,window_vertical_pixels:1000,"
-                  "window_horizontal_chars:80,window_vertical_chars:50,font_scale:1.35,"
-                  "batch_drawing:") +
-      (batch ? "true," : "false,"));
+      "headless:false,window_horizontal_pixels:960,window_vertical_pixels:1000,"
+      "window_horizontal_chars:80,window_vertical_chars:50,font_scale:1.35," +
+      modeConfig(mode));
   if (ov::LogManager::getInstance().startUp() != 0)
     return false;
   return ov::DisplayManager::getInstance().startUp() == 0;
@@ -60,8 +67,41 @@ void drawCells(int fill_percent) {
                          (ov::Color)(1 + n % 7));
 }
 
+// A small, fast generator, so that making up the cells costs little beside drawing them.
+struct Random {
+  unsigned int state = 2463534242u;
+  unsigned int next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
+
+// Every cell a random printable glyph in a random colour on a random background.
+void drawRandomScreen(Random &random) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  for (int y = 0; y < ROWS; y++)
+    for (int x = 0; x < COLUMNS; x++) {
+      unsigned int r = random.next();
+      display.setBackgroundColor((ov::Color)(r % 8));
+      display.drawChar(ov::Vector((float)x, (float)y), (char32_t)('!' + (r >> 3) % 94),
+                       (unsigned char)(r >> 10), (unsigned char)(r >> 18),
+                       (unsigned char)(r >> 24));
+    }
+  display.setBackgroundColor(ov::BLACK);
+}
+
+void setCounters(benchmark::State &state) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  state.counters["draw_calls"] = display.getFrameDrawCalls();
+  state.counters["vertices"] = (double)display.getFrameVertices();
+  state.counters["composed"] = (double)display.getFrameComposedPixels();
+  state.counters["redrawn"] = (double)display.getFrameRedrawnPixels();
+}
+
 void frames(benchmark::State &state, int fill_percent) {
-  if (!startDisplay(state.range(0) != 0)) {
+  if (!startDisplay(state.range(0))) {
     stopDisplay();
     state.SkipWithError("no window could be opened");
     return;
@@ -71,8 +111,41 @@ void frames(benchmark::State &state, int fill_percent) {
     drawCells(fill_percent);
     display.swapBuffers();
   }
-  state.counters["draw_calls"] = display.getFrameDrawCalls();
-  state.counters["vertices"] = (double)display.getFrameVertices();
+  setCounters(state);
+  stopDisplay();
+}
+
+// Every cell changes every frame.
+void BM_FullScreen(benchmark::State &state) {
+  if (!startDisplay(state.range(0))) {
+    stopDisplay();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  Random random;
+  for (auto _ : state) {
+    drawRandomScreen(random);
+    display.swapBuffers();
+  }
+  setCounters(state);
+  stopDisplay();
+}
+
+// The same random screen as the frame before, every frame.
+void BM_FullScreenUnchanged(benchmark::State &state) {
+  if (!startDisplay(state.range(0))) {
+    stopDisplay();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  for (auto _ : state) {
+    Random random;
+    drawRandomScreen(random);
+    display.swapBuffers();
+  }
+  setCounters(state);
   stopDisplay();
 }
 
@@ -103,7 +176,7 @@ std::vector<RandomCell> randomScreens(int alphabet) {
 void BM_RandomScreen(benchmark::State &state) {
   int alphabet = (int)state.range(1);
   std::vector<RandomCell> screens = randomScreens(alphabet);
-  if (!startDisplay(state.range(0) != 0)) {
+  if (!startDisplay(state.range(0))) {
     stopDisplay();
     state.SkipWithError("no window could be opened");
     return;
@@ -121,12 +194,10 @@ void BM_RandomScreen(benchmark::State &state) {
       }
     display.swapBuffers();
   }
-  state.counters["draw_calls"] = display.getFrameDrawCalls();
-  state.counters["vertices"] = (double)display.getFrameVertices();
+  setCounters(state);
   stopDisplay();
 }
 
-void BM_FullScreen(benchmark::State &state) { frames(state, 100); }
 void BM_FortyPercentScreen(benchmark::State &state) { frames(state, 40); }
 void BM_EmptyFrame(benchmark::State &state) { frames(state, 0); }
 
@@ -140,12 +211,13 @@ int main(int argc, char **argv) {
   }
   for (auto *p_bench :
        {benchmark::RegisterBenchmark("BM_FullScreen", BM_FullScreen),
+        benchmark::RegisterBenchmark("BM_FullScreenUnchanged", BM_FullScreenUnchanged),
         benchmark::RegisterBenchmark("BM_FortyPercentScreen", BM_FortyPercentScreen),
         benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame)})
-    p_bench->ArgName("batch")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+    p_bench->ArgName("batch")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_RandomScreen", BM_RandomScreen)
       ->ArgNames({"batch", "alphabet"})
-      ->ArgsProduct({{1, 0}, {0, 1, 2}})
+      ->ArgsProduct({{2, 1, 0}, {0, 1, 2}})
       ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

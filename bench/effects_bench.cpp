@@ -3,8 +3,9 @@
 // with its wobble, and drawing particles in a real window.
 //
 // The world is the size of a window of 80 x 50 cells. The window benchmark
-// needs an X display (xvfb-run) and is left out without one. It draws in one
-// batch (batch:1) and shape by shape (batch:0) in the same run.
+// needs an X display (xvfb-run) and is left out without one. It draws in each
+// mode in the same run: retained (batch:2, the default), in one batch
+// (batch:1) and shape by shape (batch:0).
 //
 // Counters: particles = particles alive during the step or draw; draw_calls =
 // what the display handed to the window for the last frame.
@@ -23,11 +24,12 @@ namespace {
 const int COLUMNS = 80;
 const int ROWS = 50;
 
-bool startEngine(bool headless, bool batch = true) {
+bool startEngine(bool headless, long mode = 2) {
   setenv("ORVANE_LOG", "/dev/null", 1);
   ov::Config::getInstance().loadConfig(
       std::string(headless ? "headless:true," : "headless:false,") +
-      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
+      (mode >= 1 ? "batch_drawing:true," : "batch_drawing:false,") +
+      (mode >= 2 ? "retained_drawing:true," : "retained_drawing:false,"));
   if (ov::GameManager::getInstance().startUp() != 0)
     return false;
   ov::WorldManager &world = ov::WorldManager::getInstance();
@@ -124,7 +126,7 @@ BENCHMARK(BM_StepWithSnow)->Unit(benchmark::kMicrosecond);
 
 // Drawing the world and showing the frame in a real window.
 void BM_DrawParticles(benchmark::State &state) {
-  if (!startEngine(false, state.range(1) != 0)) {
+  if (!startEngine(false, state.range(1))) {
     stopEngine();
     state.SkipWithError("no window could be opened");
     return;
@@ -148,12 +150,7 @@ int main(int argc, char **argv) {
   if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
     benchmark::RegisterBenchmark("BM_DrawParticles", BM_DrawParticles)
         ->ArgNames({"particles", "batch"})
-        ->Args({0, 1})
-        ->Args({0, 0})
-        ->Args({1000, 1})
-        ->Args({1000, 0})
-        ->Args({10000, 1})
-        ->Args({10000, 0})
+        ->ArgsProduct({{0, 1000, 10000}, {2, 1, 0}})
         ->Unit(benchmark::kMillisecond);
   } else {
     std::fprintf(stderr, "No X display: BM_DrawParticles left out (run under xvfb-run).\n");

@@ -4,8 +4,9 @@
 //
 // Run from anywhere: the program moves to its own directory, where the build
 // puts sprites/, ov-font.ttf and ov-config.txt. The window benchmark needs an
-// X display (xvfb-run) and is left out without one; it draws in one batch
-// (batch:1) and cell by cell (batch:0) in the same run.
+// X display (xvfb-run) and is left out without one; it draws in each mode in
+// the same run: retained (batch:2, the default), in one batch (batch:1) and
+// cell by cell (batch:0).
 
 #include <benchmark/benchmark.h>
 
@@ -30,12 +31,13 @@ using benchsupport::SteppedTime;
 
 // Starts the engine (headless unless a window is wanted), loads the sprites
 // and sizes the world as the game does. False when start-up fails.
-bool startGame(bool headless, bool batch = true) {
+bool startGame(bool headless, long mode = 2) {
   setenv("ORVANE_LOG", "/dev/null", 1);
   // Start-up reads ov-config.txt over this; the file sets neither key.
   ov::Config::getInstance().loadConfig(
       std::string(headless ? "headless:true," : "headless:false,") +
-      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
+      (mode >= 1 ? "batch_drawing:true," : "batch_drawing:false,") +
+      (mode >= 2 ? "retained_drawing:true," : "retained_drawing:false,"));
   if (ov::GameManager::getInstance().startUp() != 0)
     return false;
   if (!headless && !ov::InputManager::getInstance().isStarted())
@@ -109,7 +111,7 @@ BENCHMARK(BM_WorldStepPlayerFalling)
 // One game-loop iteration's work without its sleep: input, the step event,
 // the world's update, drawing the opening view, and showing the frame.
 void BM_LoopIterationOpeningView(benchmark::State &state) {
-  if (!startGame(false, state.range(0) != 0)) {
+  if (!startGame(false, state.range(0))) {
     stopGame();
     state.SkipWithError("no window could be opened");
     return;
@@ -129,6 +131,8 @@ void BM_LoopIterationOpeningView(benchmark::State &state) {
     display.swapBuffers();
   }
   state.counters["draw_calls"] = display.getFrameDrawCalls();
+  state.counters["composed"] = (double)display.getFrameComposedPixels();
+  state.counters["redrawn"] = (double)display.getFrameRedrawnPixels();
   stopGame();
 }
 
@@ -140,6 +144,7 @@ int main(int argc, char **argv) {
   if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
     benchmark::RegisterBenchmark("BM_LoopIterationOpeningView", BM_LoopIterationOpeningView)
         ->ArgName("batch")
+        ->Arg(2)
         ->Arg(1)
         ->Arg(0)
         ->Unit(benchmark::kMillisecond);

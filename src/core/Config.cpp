@@ -44,6 +44,8 @@ Config::Config()
       grid_width(20),
       grid_height(8),
       batch_drawing(true),
+      retained_drawing(true),
+      retained_fractional(false),
       show_frame_stats(false) {}
 
 Config &Config::getInstance() {
@@ -141,6 +143,8 @@ void Config::loadConfig(std::string new_config) {
   readInt("quadtree_depth", quadtree_depth);
   readInt("quadtree_threshold", quadtree_threshold);
   readBool("batch_drawing", batch_drawing);
+  readBool("retained_drawing", retained_drawing);
+  readBool("retained_fractional", retained_fractional);
   readBool("show_frame_stats", show_frame_stats);
 }
 
@@ -211,6 +215,10 @@ int Config::getGridHeight() const { return grid_height; }
 void Config::setGridHeight(int value) { grid_height = value; }
 bool Config::getBatchDrawing() const { return batch_drawing; }
 void Config::setBatchDrawing(bool value) { batch_drawing = value; }
+bool Config::getRetainedDrawing() const { return retained_drawing; }
+void Config::setRetainedDrawing(bool value) { retained_drawing = value; }
+bool Config::getRetainedFractional() const { return retained_fractional; }
+void Config::setRetainedFractional(bool value) { retained_fractional = value; }
 bool Config::getShowFrameStats() const { return show_frame_stats; }
 void Config::setShowFrameStats(bool value) { show_frame_stats = value; }
 

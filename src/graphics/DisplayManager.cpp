@@ -12,6 +12,7 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/core/utf8.h>
 #include <orvane/graphics/utility.h>
+#include "graphics/CellCanvas.h"
 #include "graphics/DrawBatch.h"
 #include "graphics/FontCoverage.h"
 #include "graphics/hooks.h"
@@ -35,6 +36,10 @@ DisplayManager::DisplayManager()
       shake_y(0),
       full_screen(false),
       batch_drawing(true),
+      retained_drawing(false),
+      retained_fractional(false),
+      canvas_frame(false),
+      frame_clear_color(sf::Color::Black),
       show_frame_stats(false),
       frame_work_time(0),
       frame_draw_calls(0),
@@ -90,6 +95,7 @@ int DisplayManager::startUp() {
     return -1;
 
   setBackgroundColor((Color)config.getWindowBackgroundColor());
+  frame_clear_color = background_color;
   Manager::startUp();
   log.writeLog(5, "DisplayManager::startUp(): successfully started.");
   return 0;
@@ -166,6 +172,8 @@ int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &des
                                                         (unsigned int)window_vertical_pixels, 32);
   sf::Uint32 style =
       want_full_screen ? (sf::Uint32)sf::Style::Fullscreen : (sf::Uint32)config.getWindowStyle();
+  if (p_window && p_canvas)
+    p_canvas->release(*p_window);  // Made in the window's context, which goes now.
   // UTF-8, as every text the engine shows.
   std::u32string title_codes = utf8ToCodePoints(config.getWindowTitle());
   sf::String title(std::basic_string<sf::Uint32>(title_codes.begin(), title_codes.end()));
@@ -187,6 +195,7 @@ int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &des
   if (graphics_hooks::keyRepeatOff())
     p_window->setKeyRepeatEnabled(false);
   full_screen = want_full_screen;
+  resetCanvas();
   sf::Vector2u size = p_window->getSize();
   letterbox((int)size.x, (int)size.y);
   return 0;
@@ -318,11 +327,35 @@ int DisplayManager::createTextAndRectangle() {
         Config::getInstance().getFontFile().c_str());
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   batch_drawing = Config::getInstance().getBatchDrawing();
+  retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing();
+  retained_fractional = Config::getInstance().getRetainedFractional();
+  p_batch->setShapesAsPolygons(retained_drawing);
+  p_canvas.reset();
+  if (retained_drawing) {
+    p_canvas.reset(new (std::nothrow) CellCanvas);
+    if (!p_canvas) {
+      log.writeLog("DisplayManager::startUp(): Unable to allocate the cell canvas.");
+      return -1;
+    }
+  }
+  resetCanvas();
   show_frame_stats = Config::getInstance().getShowFrameStats();
   return 0;
 }
 
+// The canvas starts again from nothing: a new window, font or glyph size.
+void DisplayManager::resetCanvas() {
+  canvas_frame = p_canvas != nullptr;
+  if (p_canvas && p_text)
+    p_canvas->reset(&font, p_text->getCharacterSize(), p_coverage.get(), window_horizontal_pixels,
+                    window_vertical_pixels);
+}
+
 void DisplayManager::releaseAll() {
+  if (p_window && p_canvas)
+    p_canvas->release(*p_window);
+  p_canvas.reset();
+  canvas_frame = false;
   if (p_window) {
     p_window->close();
     delete p_window;
@@ -410,6 +443,11 @@ int DisplayManager::drawCell(Vector world_pos, char32_t code, unsigned char r, u
   sf::Vector2f corner(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
   sf::Vector2f origin(pixel.getX() + (float)shake_x, pixel.getY() + (float)shake_y);
   sf::Color color(r, g, b, 255);
+  if (canvas_frame) {
+    p_canvas->add(CanvasCell{corner, p_rectangle->getSize(), p_rectangle->getFillColor(), origin,
+                             code, color});
+    return 0;
+  }
   if (batch_drawing) {
     p_batch->addRectangle(corner, p_rectangle->getSize(), p_rectangle->getFillColor());
     p_batch->addGlyph(origin, code, color);
@@ -432,6 +470,7 @@ int DisplayManager::drawShape(const sf::Shape &shape) {
   if (!p_window)
     return -1;
   // Before a complete start-up there is no font, hence no batch to join.
+  drawFrameInWindow();
   if (batch_drawing && isStarted() && p_batch && p_batch->addShape(shape))
     return 0;
   flushBatch();
@@ -478,18 +517,42 @@ int DisplayManager::swapBuffers() {
   if (isHeadless() || !p_window)
     return -1;
 
-  flushBatch();
-  frame_draw_calls = p_batch->takeDrawCalls();
-  frame_vertices = p_batch->takeVertices();
-  if (show_frame_stats) {
-    // On top of the frame, and left out of its counts.
-    drawFrameStats();
-    flushBatch();
-    p_batch->takeDrawCalls();
-    p_batch->takeVertices();
+  if (canvas_frame && !p_canvas->fits(*p_window))
+    drawFrameInWindow();  // Letterboxed or seen through a view of the window's own.
+  // Cells off whole pixels, redrawn in the canvas's render texture, come out a
+  // shade off the batch in a few edge pixels: by default such a frame goes to
+  // the window as the batch draws it, so that every frame is the batch's.
+  if (canvas_frame && !retained_fractional && !p_canvas->isPendingComposable())
+    drawFrameInWindow();
+  bool stats_drawn = false;
+  if (canvas_frame) {
+    stats_drawn = show_frame_stats;
+    if (show_frame_stats)
+      drawFrameStats();  // On top of the frame.
+    frame_draw_calls = p_canvas->present(*p_window, frame_clear_color);
+    frame_vertices = 0;  // A copy of the canvas, or nothing at all.
+    if (frame_draw_calls < 0)
+      drawFrameInWindow();  // The canvas could not be made.
   }
-  p_window->display();
-  p_window->clear(background_color);
+  if (!canvas_frame) {
+    flushBatch();
+    frame_draw_calls = p_batch->takeDrawCalls();
+    frame_vertices = p_batch->takeVertices();
+    if (show_frame_stats && !stats_drawn) {
+      // On top of the frame, and left out of its counts.
+      drawFrameStats();
+      flushBatch();
+      p_batch->takeDrawCalls();
+      p_batch->takeVertices();
+    }
+    p_window->display();
+  }
+  // A retained frame overwrites the whole window, and one drawn in the window
+  // clears it first (drawFrameInWindow): only the other modes clear here.
+  if (!p_canvas)
+    p_window->clear(background_color);
+  frame_clear_color = background_color;
+  canvas_frame = p_canvas != nullptr;
 
   if (shake_duration > 0) {
     shake_x = shakeOffset(shake_x_severity);
@@ -542,8 +605,36 @@ int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixel
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
 
 sf::RenderWindow *DisplayManager::getWindow() const {
+  drawFrameInWindow();
   flushBatch();
   return p_window;
+}
+
+sf::RenderWindow *DisplayManager::getEventWindow() const { return p_window; }
+
+// The frame so far goes into the window after all, as the batch draws it, and
+// the rest of it follows there: something is drawn (or read) in the window
+// directly, or the frame holds what the canvas cannot compose exactly.
+void DisplayManager::drawFrameInWindow() const {
+  if (!canvas_frame)
+    return;
+  canvas_frame = false;
+  if (!p_window || !p_batch)
+    return;
+  p_window->clear(frame_clear_color);
+  for (const CanvasCell &cell : p_canvas->getPending()) {
+    p_batch->addRectangle(cell.corner, cell.size, cell.background);
+    p_batch->addGlyph(cell.origin, cell.code, cell.color);
+  }
+  p_canvas->abandonFrame();
+}
+
+long DisplayManager::getFrameComposedPixels() const {
+  return p_canvas ? p_canvas->getComposedPixels() : 0;
+}
+
+long DisplayManager::getFrameRedrawnPixels() const {
+  return p_canvas ? p_canvas->getRedrawnPixels() : 0;
 }
 
 bool DisplayManager::hasWindow() const { return p_window != nullptr; }

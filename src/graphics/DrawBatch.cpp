@@ -89,7 +89,12 @@ void GlyphTable::look(char32_t code, GlyphQuad &quad) {
   quad.v2 = (float)(glyph.textureRect.top + glyph.textureRect.height) + padding;
 }
 
-DrawBatch::DrawBatch() : p_font(nullptr), character_size(0), draw_calls(0), vertex_total(0) {}
+DrawBatch::DrawBatch()
+    : p_font(nullptr),
+      character_size(0),
+      shapes_as_polygons(false),
+      draw_calls(0),
+      vertex_total(0) {}
 
 void DrawBatch::reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold,
                       const FontCoverage *p_coverage) {
@@ -142,12 +147,33 @@ bool DrawBatch::addShape(const sf::Shape &shape) {
   if (count < 3)
     return true;  // sf::Shape draws nothing either.
 
+  // Each point asked for once (a circle's costs a sine and a cosine).
+  points.resize(count);
+  for (std::size_t i = 0; i < count; i++)
+    points[i] = shape.getPoint(i);
+  const sf::Transform &transform = shape.getTransform();
+  sf::Color color = shape.getFillColor();
+  if (shapes_as_polygons) {
+    // Triangles from the first point: they cover the pixels of the fan's
+    // triangles (each pixel once, by the rasteriser's fill rule), in two
+    // triangles fewer.
+    sf::Vector2f first = transform.transformPoint(points[0]);
+    sf::Vector2f previous = transform.transformPoint(points[1]);
+    for (std::size_t i = 2; i < count; i++) {
+      sf::Vector2f next = transform.transformPoint(points[i]);
+      addVertex(first.x, first.y, color, WHITE_TEXEL, WHITE_TEXEL);
+      addVertex(previous.x, previous.y, color, WHITE_TEXEL, WHITE_TEXEL);
+      addVertex(next.x, next.y, color, WHITE_TEXEL, WHITE_TEXEL);
+      previous = next;
+    }
+    return true;
+  }
+
   // The fan's centre is the middle of the points' bounding box, found as
   // sf::VertexArray::getBounds finds it.
-  sf::Vector2f first = shape.getPoint(0);
-  float left = first.x, top = first.y, right = first.x, bottom = first.y;
+  float left = points[0].x, top = points[0].y, right = points[0].x, bottom = points[0].y;
   for (std::size_t i = 1; i < count; i++) {
-    sf::Vector2f p = shape.getPoint(i);
+    sf::Vector2f p = points[i];
     if (p.x < left)
       left = p.x;
     else if (p.x > right)
@@ -157,13 +183,11 @@ bool DrawBatch::addShape(const sf::Shape &shape) {
     else if (p.y > bottom)
       bottom = p.y;
   }
-  const sf::Transform &transform = shape.getTransform();
   sf::Vector2f centre =
       transform.transformPoint(left + (right - left) / 2, top + (bottom - top) / 2);
-  sf::Color color = shape.getFillColor();
-  sf::Vector2f previous = transform.transformPoint(first);
+  sf::Vector2f previous = transform.transformPoint(points[0]);
   for (std::size_t i = 1; i <= count; i++) {
-    sf::Vector2f next = transform.transformPoint(i < count ? shape.getPoint(i) : first);
+    sf::Vector2f next = transform.transformPoint(points[i < count ? i : 0]);
     addVertex(centre.x, centre.y, color, WHITE_TEXEL, WHITE_TEXEL);
     addVertex(previous.x, previous.y, color, WHITE_TEXEL, WHITE_TEXEL);
     addVertex(next.x, next.y, color, WHITE_TEXEL, WHITE_TEXEL);
@@ -171,6 +195,8 @@ bool DrawBatch::addShape(const sf::Shape &shape) {
   }
   return true;
 }
+
+void DrawBatch::setShapesAsPolygons(bool polygons) { shapes_as_polygons = polygons; }
 
 void DrawBatch::flush(sf::RenderTarget &target) {
   if (vertices.empty() || !p_font)

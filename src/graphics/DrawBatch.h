@@ -81,6 +81,10 @@ class DrawBatch {
   // (nothing added) for what the batch cannot draw the same: a texture, an
   // outline, a turn or a scale.
   bool addShape(const sf::Shape &shape);
+  // Shapes as triangles from their first point (n - 2 for n points) instead
+  // of the fan around their centre (n) that sf::Shape draws: the same pixels,
+  // fewer triangles for the rasteriser. Off until set.
+  void setShapesAsPolygons(bool polygons);
 
   // Draws what is pending in one call, with the target's current view, and
   // empties the list. Nothing is drawn when nothing is pending.
@@ -105,6 +109,8 @@ class DrawBatch {
   const sf::Font *p_font;
   unsigned int character_size;
   std::vector<sf::Vertex> vertices;
+  std::vector<sf::Vector2f> points;  // The shape being added.
+  bool shapes_as_polygons;
   int draw_calls;
   long vertex_total;
 };

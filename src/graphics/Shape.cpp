@@ -109,8 +109,11 @@ void Shape::draw(Vector world_pos) {
   // does not depend on what was drawn before them.
   switch (type) {
     case CIRCLE:
-      shape.setPointCount(circlePoints(s));
-      shape.setRadius(s);
+      // Each setter recomputes every point: only what changes is set.
+      if (shape.getPointCount() != circlePoints(s))
+        shape.setPointCount(circlePoints(s));
+      if (shape.getRadius() != s)
+        shape.setRadius(s);
       shape.setRotation(0);
       shape.setPosition(p.getX() - s / 2, p.getY() - s / 2);
       break;

@@ -101,7 +101,7 @@ Mouse::Button toEngineButton(sf::Mouse::Button button) {
 // view first: once the grid is letterboxed, window pixels and grid pixels differ.
 Vector cellsAt(int pixel_x, int pixel_y) {
   sf::Vector2f grid((float)pixel_x, (float)pixel_y);
-  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow())
+  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow())
     grid = p_window->mapPixelToCoords(sf::Vector2i(pixel_x, pixel_y));
   return pixelsToSpaces(Vector(grid.x, grid.y));
 }
@@ -144,7 +144,7 @@ int InputManager::startUp() {
     return -1;
   }
   // Without this a held key would also arrive as a stream of repeated presses.
-  if (sf::RenderWindow *p_window = display.getWindow()) {
+  if (sf::RenderWindow *p_window = display.getEventWindow()) {
     p_window->setKeyRepeatEnabled(false);
     log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
   } else {
@@ -159,7 +159,7 @@ int InputManager::startUp() {
 
 void InputManager::shutDown() {
   LogManager &log = LogManager::getInstance();
-  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
+  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow()) {
     p_window->setKeyRepeatEnabled(true);
     log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
   }
@@ -196,7 +196,7 @@ void InputManager::getInput() {
     // The input comes from elsewhere; the window is read only for closing
     // and resizing.
     sf::Event event;
-    while (sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow()) {
+    while (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow()) {
       if (!p_window->pollEvent(event))
         break;
       bool window_only = event.type == sf::Event::Closed || event.type == sf::Event::Resized;
@@ -213,14 +213,14 @@ void InputManager::getInput() {
     return;
   }
   DisplayManager &display = DisplayManager::getInstance();
-  if (!display.getWindow()) {
+  if (!display.getEventWindow()) {
     log.writeLog("InputManager::getInput(): DisplayManager unexpectedly returned null window!");
     return;
   }
   // The window is asked for afresh each time: an event handler may have shut
   // the display down.
   sf::Event event;
-  while (display.getWindow() && display.getWindow()->pollEvent(event))
+  while (display.getEventWindow() && display.getEventWindow()->pollEvent(event))
     if (!handleWindowEvent(event))
       return;  // The window is closing: nothing more this iteration.
   sampleMouse();
@@ -339,7 +339,7 @@ void InputManager::setSystemKeyEnabled(SystemKey key, bool enabled) {
 bool InputManager::isSystemKeyEnabled(SystemKey key) const { return system_key_enabled[(int)key]; }
 
 void InputManager::sampleMouse() const {
-  sf::RenderWindow *p_window = DisplayManager::getInstance().getWindow();
+  sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow();
   if (!p_window)
     return;
   sf::Vector2i pixel = sf::Mouse::getPosition(*p_window);

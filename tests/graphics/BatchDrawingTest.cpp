@@ -1,11 +1,13 @@
-// Drawing a frame in one batch gives exactly the pixels of drawing every cell
-// and shape on its own: the same scenes, drawn both ways in a real window, are
-// compared pixel by pixel. Also what the display counts per frame, and the
-// statistics it shows in the corner.
+// Drawing a frame in one batch, and keeping frames as a retained picture, give
+// exactly the pixels of drawing every cell and shape on its own: the same
+// scenes, drawn each way in a real window, are compared pixel by pixel (what
+// the retained mode shows is read from the X server). Also what the display
+// counts per frame, and the statistics it shows in the corner.
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -272,6 +274,69 @@ void throughAView() {
   shape.draw(Vector(4, 4));
 }
 
+// How many pixels differ by more than tolerance in some channel, with the
+// first few places named.
+long differences(const sf::Image &a, const sf::Image &b, std::string &where, int tolerance = 0) {
+  if (a.getSize() != b.getSize())
+    return -1;
+  long count = 0;
+  for (unsigned int y = 0; y < a.getSize().y; y++)
+    for (unsigned int x = 0; x < a.getSize().x; x++) {
+      sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+      if (std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+          std::abs(p.b - q.b) <= tolerance)
+        continue;
+      if (count++ < 5) {
+        std::ostringstream out;
+        out << " (" << x << "," << y << "): " << (int)p.r << "," << (int)p.g << "," << (int)p.b
+            << " vs " << (int)q.r << "," << (int)q.g << "," << (int)q.b;
+        where += out.str();
+      }
+    }
+  return count;
+}
+
+long paintedPixels(const sf::Image &image) {
+  long count = 0;
+  for (unsigned int y = 0; y < image.getSize().y; y++)
+    for (unsigned int x = 0; x < image.getSize().x; x++)
+      count += image.getPixel(x, y) != sf::Color::Blue;
+  return count;
+}
+
+// The window as the X server shows it; empty when it cannot be read.
+sf::Image shownWindow() {
+  sf::Image image;
+  std::string file = ovtest::writeTempFile("", ".ppm");
+  std::string command =
+      std::string(ORVANE_BIN_DIR) + "/capture_window " +
+      std::to_string((unsigned long)display().getEventWindow()->getSystemHandle()) + " " + file +
+      " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  if (status != 0)
+    ADD_FAILURE() << command << " failed with " << status;
+  if (status == 0) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    unsigned int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    std::vector<sf::Uint8> rgba;
+    for (unsigned int i = 0; in && i < width * height; i++) {
+      char rgb[3];
+      if (!in.read(rgb, 3))
+        break;
+      rgba.insert(rgba.end(), {(sf::Uint8)rgb[0], (sf::Uint8)rgb[1], (sf::Uint8)rgb[2], 255});
+    }
+    if (magic == "P6" && max == 255 && rgba.size() == (size_t)width * height * 4)
+      image.create(width, height, rgba.data());
+    else
+      ADD_FAILURE() << "capture " << magic << " " << width << "x" << height << " " << rgba.size();
+  }
+  std::remove(file.c_str());
+  return image;
+}
+
 struct Scene {
   const char *name;
   std::function<void()> draw;
@@ -312,6 +377,8 @@ struct Window {
   // apart from the window's transform: an edge pixel may shade one level off.
   // The game's own window (12 x 20 pixel cells) gives the very same pixels.
   int tolerance;
+  // Cells land on whole pixels, so the retained mode composes them in memory.
+  bool whole_pixels;
 };
 
 void PrintTo(const Window &window, std::ostream *out) { *out << window.name; }
@@ -322,73 +389,89 @@ const char GAME_WINDOW[] =
 const char WHOLE_CELLS[] = "window_horizontal_pixels:960,window_vertical_pixels:768,";
 const char DEFAULT_WINDOW[] = "";
 
+// RETAINED keeps frames off whole pixels too; RETAINED_EXACT is the default.
+enum Mode { CELL_BY_CELL, BATCH, RETAINED, RETAINED_EXACT };
+
+std::string modeConfig(Mode mode) {
+  switch (mode) {
+    case CELL_BY_CELL: return "batch_drawing:false,";
+    case BATCH: return "batch_drawing:true,retained_drawing:false,";
+    case RETAINED_EXACT:
+      return "batch_drawing:true,retained_drawing:true,retained_fractional:false,";
+    default: return "batch_drawing:true,retained_drawing:true,retained_fractional:true,";
+  }
+}
+
+// What the X server shows once it matches expected (within tolerance and
+// allowed pixels), or what it shows after a second of looking: a frame shown
+// reaches the server a little later.
+sf::Image shownOnceLike(const sf::Image &expected, int tolerance, long allowed) {
+  sf::Image shown;
+  for (int attempt = 0; attempt < 20; attempt++) {
+    if (attempt > 0)
+      sf::sleep(sf::milliseconds(50));
+    shown = shownWindow();
+    std::string where;
+    long different = differences(expected, shown, where, tolerance);
+    if (different >= 0 && different <= allowed)
+      break;
+  }
+  return shown;
+}
+
 class BatchDrawing : public ::testing::TestWithParam<Window> {
  protected:
   void TearDown() override { display().shutDown(); }
 
   // Starts the display in one mode and draws every scene on a fresh frame;
-  // the pictures in scene order.
-  std::vector<sf::Image> drawScenes(bool batch) {
+  // the pictures in scene order. A retained frame is shown and read from the
+  // screen (until it looks like the reference's picture, when one is given);
+  // the others are read from the window before they are shown.
+  std::vector<sf::Image> drawScenes(Mode mode,
+                                    const std::vector<sf::Image> *p_reference = nullptr) {
     ovtest::setConfig(std::string("headless:false,") + GetParam().config +
-                      "font_scale:" + GetParam().font_scale + "," +
-                      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
+                      "font_scale:" + GetParam().font_scale + "," + modeConfig(mode));
     float font_scale = ov::Config::getInstance().getFontScale();
     std::vector<sf::Image> pictures;
+    remade.clear();
     if (display().startUp() != 0) {
       ADD_FAILURE() << "the display did not start";
       return pictures;
     }
+    display().getWindow()->setPosition(sf::Vector2i(0, 0));  // All of it on the screen.
     ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), (float)columns(), (float)rows()));
-    for (const Scene &scene : scenes()) {
+    for (size_t i = 0; i < scenes().size(); i++) {
+      const Scene &scene = scenes()[i];
       sf::RenderWindow *p_window = display().getWindow();
       p_window->setView(p_window->getDefaultView());
       ovtest::newRedCellFrame();
       ov::Config::getInstance().setFontScale(font_scale);
       std::srand(11);
       scene.draw();
-      pictures.push_back(ovtest::grabWindow());
+      if (mode != RETAINED && mode != RETAINED_EXACT) {
+        pictures.push_back(ovtest::grabWindow());
+        continue;
+      }
+      display().swapBuffers();
+      remade.push_back({display().getFrameComposedPixels(), display().getFrameRedrawnPixels()});
+      pictures.push_back(
+          p_reference && i < p_reference->size()
+              ? shownOnceLike((*p_reference)[i], GetParam().tolerance, scene.edge_pixels)
+              : shownWindow());
     }
     ov::Config::getInstance().setFontScale(font_scale);
     display().shutDown();
     return pictures;
   }
 
+  // Per scene of the last retained run: pixels composed in memory, and redrawn.
+  std::vector<std::pair<long, long>> remade;
   ovtest::StartedWorld world;
 };
 
-// How many pixels differ by more than tolerance in some channel, with the
-// first few places named.
-long differences(const sf::Image &a, const sf::Image &b, std::string &where, int tolerance = 0) {
-  if (a.getSize() != b.getSize())
-    return -1;
-  long count = 0;
-  for (unsigned int y = 0; y < a.getSize().y; y++)
-    for (unsigned int x = 0; x < a.getSize().x; x++) {
-      sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
-      if (std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
-          std::abs(p.b - q.b) <= tolerance)
-        continue;
-      if (count++ < 5) {
-        std::ostringstream out;
-        out << " (" << x << "," << y << "): " << (int)p.r << "," << (int)p.g << "," << (int)p.b
-            << " vs " << (int)q.r << "," << (int)q.g << "," << (int)q.b;
-        where += out.str();
-      }
-    }
-  return count;
-}
-
-long paintedPixels(const sf::Image &image) {
-  long count = 0;
-  for (unsigned int y = 0; y < image.getSize().y; y++)
-    for (unsigned int x = 0; x < image.getSize().x; x++)
-      count += image.getPixel(x, y) != sf::Color::Blue;
-  return count;
-}
-
 TEST_P(BatchDrawing, GivesThePixelsOfDrawingCellByCell) {
-  std::vector<sf::Image> batched = drawScenes(true);
-  std::vector<sf::Image> by_cell = drawScenes(false);
+  std::vector<sf::Image> batched = drawScenes(BATCH);
+  std::vector<sf::Image> by_cell = drawScenes(CELL_BY_CELL);
   ASSERT_EQ(batched.size(), scenes().size());
   ASSERT_EQ(by_cell.size(), scenes().size());
   for (size_t i = 0; i < scenes().size(); i++) {
@@ -401,22 +484,72 @@ TEST_P(BatchDrawing, GivesThePixelsOfDrawingCellByCell) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BatchDrawing,
-                         ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 0},
-                                           Window{"GameWindowFontScaleHalf", GAME_WINDOW, "0.5", 0},
-                                           Window{"WholeCellsFontScale2", WHOLE_CELLS, "2", 1},
-                                           Window{"WholeCellsFontScale1", WHOLE_CELLS, "1", 1},
-                                           Window{"DefaultWindowFontScale2", DEFAULT_WINDOW, "2",
-                                                  1}),
-                         [](const ::testing::TestParamInfo<Window> &param_info) {
-                           return std::string(param_info.param.name);
-                         });
+// The retained mode shows the reference's pixels too, within the batch's own
+// bounds; every scene of cells alone goes through its canvas (composed in
+// memory when the cells sit on whole pixels, redrawn in its render texture
+// otherwise).
+TEST_P(BatchDrawing, RetainedFramesShowThePixelsOfDrawingCellByCell) {
+  std::vector<sf::Image> by_cell = drawScenes(CELL_BY_CELL);
+  std::vector<sf::Image> batched = drawScenes(BATCH);
+  std::vector<sf::Image> retained = drawScenes(RETAINED, &by_cell);
+  ASSERT_EQ(by_cell.size(), scenes().size());
+  ASSERT_EQ(batched.size(), scenes().size());
+  ASSERT_EQ(retained.size(), scenes().size());
+  for (size_t i = 0; i < scenes().size(); i++) {
+    SCOPED_TRACE(scenes()[i].name);
+    std::string where;
+    EXPECT_LE(differences(retained[i], by_cell[i], where, GetParam().tolerance),
+              scenes()[i].edge_pixels)
+        << where;
+    if (scenes()[i].edge_pixels > 0) {
+      // Shapes and draws of the window's own: drawn in the window, shapes as
+      // polygons of fewer triangles, which cover the very pixels of the
+      // batch's fans.
+      where.clear();
+      EXPECT_EQ(differences(retained[i], batched[i], where), 0) << where;
+      continue;
+    }
+    if (GetParam().whole_pixels) {
+      EXPECT_GT(remade[i].first, 0) << "not composed in memory";
+    } else {
+      EXPECT_GT(remade[i].first + remade[i].second, 0) << "not drawn through the canvas";
+    }
+  }
+}
+
+// By default the retained mode shows the batch's very pixels in every window:
+// a frame with cells off whole pixels goes to the window as the batch draws it.
+TEST_P(BatchDrawing, RetainedFramesByDefaultShowTheBatchsVeryPixels) {
+  std::vector<sf::Image> batched = drawScenes(BATCH);
+  std::vector<sf::Image> retained = drawScenes(RETAINED_EXACT, &batched);
+  ASSERT_EQ(batched.size(), scenes().size());
+  ASSERT_EQ(retained.size(), scenes().size());
+  for (size_t i = 0; i < scenes().size(); i++) {
+    SCOPED_TRACE(scenes()[i].name);
+    std::string where;
+    EXPECT_EQ(differences(retained[i], batched[i], where), 0) << where;
+    if (GetParam().whole_pixels && scenes()[i].edge_pixels == 0) {
+      EXPECT_GT(remade[i].first, 0) << "not composed in memory";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BatchDrawing,
+    ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 0, true},
+                      Window{"GameWindowFontScaleHalf", GAME_WINDOW, "0.5", 0, true},
+                      Window{"WholeCellsFontScale2", WHOLE_CELLS, "2", 1, true},
+                      Window{"WholeCellsFontScale1", WHOLE_CELLS, "1", 1, true},
+                      Window{"DefaultWindowFontScale2", DEFAULT_WINDOW, "2", 1, false}),
+    [](const ::testing::TestParamInfo<Window> &param_info) {
+      return std::string(param_info.param.name);
+    });
 
 class DisplayCounts : public ::testing::Test {
  protected:
   void start(bool batch) {
     ovtest::setConfig(std::string("headless:false,window_background_color:blue,") +
-                      (batch ? "batch_drawing:true," : "batch_drawing:false,"));
+                      modeConfig(batch ? BATCH : CELL_BY_CELL));
     ASSERT_EQ(display().startUp(), 0);
     ovtest::newRedCellFrame();
   }
@@ -496,39 +629,168 @@ TEST_F(DisplayCounts, ADirectDrawKeepsItsPlaceInTheOrder) {
   EXPECT_EQ(image.getPixel((unsigned int)(4.5f * cw), middle_y), sf::Color::Red);
 }
 
-// ---- The statistics in the corner, read from the screen as shown.
+// ---- Retained frames one after another: what changes between them.
 
-// The window as the X server shows it; empty when it cannot be read.
-sf::Image shownWindow() {
-  sf::Image image;
-  std::string file = ovtest::writeTempFile("", ".ppm");
-  std::string command = std::string(ORVANE_BIN_DIR) + "/capture_window " +
-                        std::to_string((unsigned long)display().getWindow()->getSystemHandle()) +
-                        " " + file + " >/dev/null 2>&1";
-  int status = std::system(command.c_str());
-  if (status != 0)
-    ADD_FAILURE() << command << " failed with " << status;
-  if (status == 0) {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    unsigned int width = 0, height = 0, max = 0;
-    in >> magic >> width >> height >> max;
-    in.get();
-    std::vector<sf::Uint8> rgba;
-    for (unsigned int i = 0; in && i < width * height; i++) {
-      char rgb[3];
-      if (!in.read(rgb, 3))
-        break;
-      rgba.insert(rgba.end(), {(sf::Uint8)rgb[0], (sf::Uint8)rgb[1], (sf::Uint8)rgb[2], 255});
+// The frames of a short run, each drawn on what the frame before left behind
+// (its background colour, its shake). A dense screen of cells, then that
+// screen again, with a few cells changed in place, with cells added and
+// removed, moved, on a new background, after a frame with a shape, after a
+// draw of the window's own, shaken, a fraction of a pixel down (as the game's
+// view most often is) with and without changes, and nearly empty.
+void denseCells(int changed_from, int changed_count, int skipped_from, int skipped_count,
+                float shift, float down = 0) {
+  std::srand(5);
+  int n = 0;
+  for (int y = 0; y < rows(); y++)
+    for (int x = 0; x < columns(); x++, n++) {
+      char32_t code = (char32_t)(33 + std::rand() % 94);
+      ov::Color color = (ov::Color)(1 + std::rand() % 7);
+      if (n >= skipped_from && n < skipped_from + skipped_count)
+        continue;
+      if (n >= changed_from && n < changed_from + changed_count) {
+        code = n % 2 ? U'\u2588' : U'@';
+        color = (ov::Color)(1 + (color % 7));
+      }
+      display().drawChar(Vector((float)x + (n % 97 == 0 ? shift : 0), (float)y + down), code,
+                         color);
     }
-    if (magic == "P6" && max == 255 && rgba.size() == (size_t)width * height * 4)
-      image.create(width, height, rgba.data());
-    else
-      ADD_FAILURE() << "capture " << magic << " " << width << "x" << height << " " << rgba.size();
-  }
-  std::remove(file.c_str());
-  return image;
 }
+
+const std::vector<std::pair<const char *, std::function<void()>>> &sequence() {
+  static const std::vector<std::pair<const char *, std::function<void()>>> frames = {
+      {"dense screen", [] { denseCells(0, 0, 0, 0, 0); }},
+      {"the same again", [] { denseCells(0, 0, 0, 0, 0); }},
+      {"five cells changed in place", [] { denseCells(1203, 5, 0, 0, 0); }},
+      {"cells left out and others added",
+       [] {
+         denseCells(0, 0, 2100, 9, 0);
+         display().drawString(Vector(3, 3), "added on top", ov::JUSTIFY_LEFT, ov::WHITE);
+       }},
+      {"some cells moved by a cell", [] { denseCells(0, 0, 0, 0, 1); }},
+      {"some cells moved by half a cell",
+       [] {
+         denseCells(0, 0, 0, 0, 0.5f);
+         display().setBackgroundColor(ov::GREEN);  // The next frame's clear colour.
+       }},
+      {"on a green background", [] { denseCells(0, 0, 2100, 9, 0); }},
+      {"with a shape",
+       [] {
+         denseCells(0, 0, 0, 0, 0);
+         ov::Shape shape;
+         shape.draw(Vector(10, 10));
+       }},
+      {"as two frames ago", [] { denseCells(0, 0, 2100, 9, 0); }},
+      {"with a draw of the window's own",
+       [] {
+         denseCells(0, 0, 2100, 9, 0);
+         sf::RectangleShape own(sf::Vector2f(50, 40));
+         own.setPosition(100, 100);
+         display().getWindow()->draw(own);
+         display().drawChar(Vector(9, 5), 'Z', ov::RED);
+         display().shake(2, 1, 1);
+       }},
+      {"shaken", [] { denseCells(0, 0, 2100, 9, 0); }},
+      {"as before the shake", [] { denseCells(0, 0, 2100, 9, 0); }},
+      // As the game's view stands most of the time: not on whole pixels.
+      {"a fraction of a pixel down", [] { denseCells(0, 0, 2100, 9, 0, 0.0823f); }},
+      {"the same, five cells changed", [] { denseCells(1203, 5, 2100, 9, 0, 0.0823f); }},
+      {"a few cells of an otherwise empty screen",
+       [] { display().drawString(Vector(40, 25), "almost empty", ov::JUSTIFY_CENTER, ov::CYAN); }},
+  };
+  return frames;
+}
+
+class RetainedDrawing : public ::testing::TestWithParam<Window> {
+ protected:
+  void TearDown() override { display().shutDown(); }
+
+  // The sequence's frames as drawn cell by cell, read from the window before
+  // each is shown.
+  std::vector<sf::Image> referenceFrames() {
+    std::vector<sf::Image> pictures;
+    start(CELL_BY_CELL);
+    for (const auto &frame : sequence()) {
+      frame.second();
+      pictures.push_back(ovtest::grabWindow());
+      display().swapBuffers();
+    }
+    display().shutDown();
+    return pictures;
+  }
+
+  void start(Mode mode) {
+    ovtest::setConfig(std::string("headless:false,window_background_color:blue,") +
+                      GetParam().config + "font_scale:" + GetParam().font_scale + "," +
+                      modeConfig(mode));
+    ASSERT_EQ(display().startUp(), 0);
+    display().getWindow()->setPosition(sf::Vector2i(0, 0));
+    ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), (float)columns(), (float)rows()));
+    display().swapBuffers();
+    std::srand(3);  // The shake's offsets.
+  }
+
+  ovtest::StartedWorld world;
+};
+
+TEST_P(RetainedDrawing, ShowsEachFrameAsDrawnCellByCellRedrawingOnlyWhatChanged) {
+  std::vector<sf::Image> reference = referenceFrames();
+  ASSERT_EQ(reference.size(), sequence().size());
+  ASSERT_NO_FATAL_FAILURE(start(RETAINED));
+  long whole = (long)display().getHorizontalPixels() * display().getVerticalPixels();
+  for (size_t i = 0; i < sequence().size(); i++) {
+    SCOPED_TRACE(sequence()[i].first);
+    sequence()[i].second();
+    display().swapBuffers();
+    long remade = display().getFrameComposedPixels() + display().getFrameRedrawnPixels();
+    // Off whole pixels the batch itself shades an edge pixel one level apart
+    // now and then, and so does the retained mode.
+    bool fraction = i == 12 || i == 13;
+    int tolerance = fraction ? std::max(1, GetParam().tolerance) : GetParam().tolerance;
+    sf::Image shown = shownOnceLike(reference[i], tolerance, 0);
+    std::string where;
+    EXPECT_EQ(differences(shown, reference[i], where, tolerance), 0) << where;
+    if (i == 1) {  // Unchanged: nothing made, nothing handed to the window.
+      EXPECT_EQ(remade, 0);
+      EXPECT_EQ(display().getFrameDrawCalls(), 0);
+    }
+    if (i == 2 || i == 3 || i == 13) {  // A few cells: a few bands of rows.
+      EXPECT_LT(remade, whole / 4);
+    }
+    if (fraction) {  // Drawn in the render texture.
+      EXPECT_EQ(display().getFrameComposedPixels(), 0);
+      EXPECT_GT(display().getFrameRedrawnPixels(), 0);
+    }
+    if (i == 8) {  // Its picture is the canvas's, but the window showed another.
+      EXPECT_EQ(display().getFrameDrawCalls(), 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RetainedDrawing,
+    ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 0, true},
+                      Window{"DefaultWindowFontScale2", DEFAULT_WINDOW, "2", 1, false}),
+    [](const ::testing::TestParamInfo<Window> &param_info) {
+      return std::string(param_info.param.name);
+    });
+
+// Unchanged frames are not shown again, but a window left alone still gets
+// its picture again now and then (at least once in 30 frames).
+TEST(RetainedDrawingCounts, AnUnchangedFrameIsShownAgainOnlyNowAndThen) {
+  ovtest::StartedWorld world;
+  ovtest::setConfig(std::string("headless:false,") + GAME_WINDOW + "font_scale:1.35,");
+  ASSERT_EQ(display().startUp(), 0);
+  int shown = 0;
+  for (int frame = 0; frame < 61; frame++) {
+    display().drawString(Vector(10, 10), "still", ov::JUSTIFY_LEFT, ov::WHITE);
+    display().swapBuffers();
+    shown += display().getFrameDrawCalls();
+  }
+  EXPECT_EQ(shown, 3);  // The first frame, then the 31st and the 61st.
+  display().shutDown();
+}
+
+// ---- The statistics in the corner, read from the screen as shown.
 
 TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
   ovtest::StartedWorld world;
@@ -572,12 +834,15 @@ TEST(FrameStats, AreOffByDefaultAndNotInTheConfigurationReport) {
   ov::LogManager::getInstance().setLogLevel(1);
   ov::Config &config = ov::Config::getInstance();
   EXPECT_TRUE(config.getBatchDrawing());
+  EXPECT_TRUE(config.getRetainedDrawing());
   EXPECT_FALSE(config.getShowFrameStats());
-  config.loadConfig("batch_drawing:false,show_frame_stats:true,");
+  config.loadConfig("batch_drawing:false,retained_drawing:false,show_frame_stats:true,");
   EXPECT_FALSE(config.getBatchDrawing());
+  EXPECT_FALSE(config.getRetainedDrawing());
   EXPECT_TRUE(config.getShowFrameStats());
   config.writeToLog();
   EXPECT_FALSE(log.contains("atch"));
+  EXPECT_FALSE(log.contains("etained"));
   EXPECT_FALSE(log.contains("tats"));
 }
 

@@ -18,7 +18,8 @@ class Config {
   /// Applies "key:value," items; an empty text reads the file.
   void loadConfig(std::string config = "");
 
-  /// Writes the settings to the log at level 1 (batch_drawing and show_frame_stats left out).
+  /// Writes the settings to the log at level 1 (batch_drawing, retained_drawing,
+  /// retained_fractional and show_frame_stats left out).
   void writeToLog() const;
 
   ///@{
@@ -130,6 +131,20 @@ class Config {
   void setBatchDrawing(bool value);
   ///@}
   ///@{
+  /// Whether, with batch_drawing, a frame of cells on whole pixels is composed in memory where
+  /// it changed and a frame that did not change is not drawn again (retained_drawing, true).
+  /// Not written to the log.
+  bool getRetainedDrawing() const;
+  void setRetainedDrawing(bool value);
+  ///@}
+  ///@{
+  /// Whether, with retained_drawing, frames of cells off whole pixels are kept in the canvas
+  /// too and redrawn only where they changed, a shade off the batch in a few edge pixels
+  /// (retained_fractional, false). Not written to the log.
+  bool getRetainedFractional() const;
+  void setRetainedFractional(bool value);
+  ///@}
+  ///@{
   /// Whether the frame's work time, draw calls and object count show top right
   /// (show_frame_stats, false). Not written to the log.
   bool getShowFrameStats() const;
@@ -162,6 +177,8 @@ class Config {
   int grid_width;
   int grid_height;
   bool batch_drawing;
+  bool retained_drawing;
+  bool retained_fractional;
   bool show_frame_stats;
 };
 

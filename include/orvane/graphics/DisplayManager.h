@@ -13,6 +13,7 @@
 
 namespace ov {
 
+class CellCanvas;
 class DrawBatch;
 class FontCoverage;
 
@@ -31,6 +32,16 @@ enum Justification : int {
 /// the frame is shown or when anything reaches for the window (getWindow), so
 /// that what is drawn straight into the window keeps its place in the order.
 /// The pixels are those of drawing every cell on its own.
+///
+/// With "retained_drawing" on as well (the default), a frame of cells on whole
+/// pixels is composed in memory instead, only where it differs from the last
+/// such frame, and copied into the window in one call; a frame that did not
+/// change is not drawn or shown again. Anything else in a frame (a shape, a
+/// cell off whole pixels, a view of the window's own, a reach for getWindow)
+/// sends that frame to the window as the batch draws it. Same pixels again.
+/// "retained_fractional" (off by default) keeps frames of cells off whole
+/// pixels in the canvas too, redrawn only where they changed; those come out a
+/// shade off the batch in a few edge pixels.
 class DisplayManager : public Manager {
  public:
   /// The one display manager, made on first use.
@@ -107,11 +118,22 @@ class DisplayManager : public Manager {
   sf::RenderWindow *getWindow() const;
   /// Whether there is a window, without drawing what is pending.
   bool hasWindow() const;
+  /// The window for its events and the mouse (the input manager's), or null; owned by the
+  /// display manager. Unlike getWindow() it leaves the frame being drawn as it is. Not for
+  /// drawing.
+  sf::RenderWindow *getEventWindow() const;
 
   /// The draw calls handed to the window for the frame last shown.
   int getFrameDrawCalls() const;
   /// The vertices handed to the window for the frame last shown.
   long getFrameVertices() const;
+  /// With "retained_drawing": the pixels composed in memory again (cells on whole pixels) for
+  /// the frame last shown. 0 when nothing changed, or when the frame was drawn in the window.
+  long getFrameComposedPixels() const;
+  /// With "retained_drawing": the pixels redrawn in the canvas's render texture (cells off
+  /// whole pixels) for the frame last shown. 0 when nothing changed, or when the frame was
+  /// drawn in the window.
+  long getFrameRedrawnPixels() const;
   /// The work (without the sleep) of the loop iteration that drew the frame, in microseconds,
   /// shown with the frame's counts when "show_frame_stats" is on. The game loop sets it.
   void setFrameWorkTime(long long microseconds);
@@ -148,6 +170,8 @@ class DisplayManager : public Manager {
   void releaseAll();
   int shakeOffset(int severity) const;
   void flushBatch() const;
+  void drawFrameInWindow() const;
+  void resetCanvas();
   void drawFrameStats();
 
   sf::Font font;
@@ -168,6 +192,13 @@ class DisplayManager : public Manager {
   std::unique_ptr<DrawBatch> p_batch;
   std::unique_ptr<FontCoverage> p_coverage;
   bool batch_drawing;
+  std::unique_ptr<CellCanvas> p_canvas;  // With "retained_drawing" on.
+  bool retained_drawing;
+  bool retained_fractional;  // Frames off whole pixels kept too, not exactly the batch.
+  // Whether the frame being drawn still goes to the canvas, and the colour it
+  // started on (the window's clear colour when the frame began).
+  mutable bool canvas_frame;
+  sf::Color frame_clear_color;
   bool show_frame_stats;
   long long frame_work_time;
   int frame_draw_calls;

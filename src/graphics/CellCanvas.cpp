@@ -1,0 +1,681 @@
+#include "graphics/CellCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <SFML/OpenGL.hpp>
+
+namespace ov {
+
+namespace {
+
+// The few OpenGL calls beyond what SFML offers: a framebuffer over the
+// canvas's texture, copied into the window in one blit, and reading glyph
+// stamps back. Looked up at run time; a null member means "not there".
+#ifndef GL_FRAMEBUFFER
+#define GL_FRAMEBUFFER 0x8D40
+#endif
+#ifndef GL_READ_FRAMEBUFFER
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#endif
+#ifndef GL_DRAW_FRAMEBUFFER
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#endif
+#ifndef GL_COLOR_ATTACHMENT0
+#define GL_COLOR_ATTACHMENT0 0x8CE0
+#endif
+#ifndef GL_FRAMEBUFFER_COMPLETE
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#endif
+
+struct GlCalls {
+  void (*gen_framebuffers)(GLsizei, GLuint *) = nullptr;
+  void (*delete_framebuffers)(GLsizei, const GLuint *) = nullptr;
+  void (*bind_framebuffer)(GLenum, GLuint) = nullptr;
+  void (*framebuffer_texture_2d)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
+  GLenum (*check_framebuffer_status)(GLenum) = nullptr;
+  void (*blit_framebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                           GLenum) = nullptr;
+  void (*read_pixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) = nullptr;
+  void (*enable)(GLenum) = nullptr;
+  void (*disable)(GLenum) = nullptr;
+  void (*scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+
+  bool canBlit() const {
+    return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_texture_2d &&
+           check_framebuffer_status && blit_framebuffer;
+  }
+};
+
+template <typename F>
+void find(F &function, const char *name) {
+  function = reinterpret_cast<F>(sf::Context::getFunction(name));
+}
+
+// Asked for with a context active (the window's).
+const GlCalls &gl() {
+  static const GlCalls calls = [] {
+    GlCalls found;
+    find(found.gen_framebuffers, "glGenFramebuffers");
+    find(found.delete_framebuffers, "glDeleteFramebuffers");
+    find(found.bind_framebuffer, "glBindFramebuffer");
+    find(found.framebuffer_texture_2d, "glFramebufferTexture2D");
+    find(found.check_framebuffer_status, "glCheckFramebufferStatus");
+    find(found.blit_framebuffer, "glBlitFramebuffer");
+    find(found.read_pixels, "glReadPixels");
+    find(found.enable, "glEnable");
+    find(found.disable, "glDisable");
+    find(found.scissor, "glScissor");
+    return found;
+  }();
+  return calls;
+}
+
+// Frames without a change are not shown again; still, at least one frame in
+// this many is, so that a window the screen lost (uncovered, say) gets its
+// picture back within about a second at the default frame time.
+const int REFRESH_FRAMES = 30;
+
+// Frames after which the way of making pictures not in use is given up.
+const int IDLE_FRAMES = 60;
+
+// Rows of the canvas composed together when few cells changed.
+const int BAND = 32;
+
+// Rectangle edges and whole-pixel origins are taken far inside the range where
+// a float counts every integer.
+const float LARGEST = 8388608.0f;
+
+// A rectangle edge exactly between two pixel centres is safe; one on (or next
+// to) a centre would leave that pixel to the rasteriser's tie rule.
+bool clearOfCentres(float edge) {
+  if (!(std::fabs(edge) < LARGEST))
+    return false;
+  float fraction = edge - std::floor(edge);
+  return std::fabs(fraction - 0.5f) > 1.0f / 64;
+}
+
+bool wholePixel(float value) { return std::fabs(value) < LARGEST && value == (float)(long)value; }
+
+// The first pixel whose centre lies at or after an edge.
+// (Edges reach here within the int range: farther cells are left out whole.)
+int firstCentreFrom(float edge) {
+  float t = edge - 0.5f;
+  int i = (int)t;  // Toward zero.
+  return i + (t > (float)i ? 1 : 0);
+}
+
+// x * y / 255 as Mesa's software rasteriser blends 8-bit colour.
+inline unsigned scale(unsigned x, unsigned y) {
+  unsigned t = x * y;
+  return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// Paints a box of an RGBA picture one colour: the first row pixel by pixel,
+// the others copied from it.
+void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, sf::Color color) {
+  if (box.empty())
+    return;
+  std::size_t row_bytes = (std::size_t)(box.right - box.left) * 4;
+  std::uint8_t *first =
+      &pixels[((std::size_t)box.top * (std::size_t)width + (std::size_t)box.left) * 4];
+  const std::uint8_t rgba[4] = {color.r, color.g, color.b, 255};
+  for (std::size_t i = 0; i < row_bytes; i += 4)
+    std::memcpy(first + i, rgba, 4);
+  for (int y = box.top + 1; y < box.bottom; y++)
+    std::memcpy(first + (std::size_t)(y - box.top) * (std::size_t)width * 4, first, row_bytes);
+}
+
+PixelBox intersect(const PixelBox &a, const PixelBox &b) {
+  return PixelBox{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                  std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination) {
+  unsigned sum = scale(source, coverage) + scale(destination, 255 - coverage);
+  return (std::uint8_t)(sum > 255 ? 255 : sum);
+}
+
+bool operator==(const CanvasCell &a, const CanvasCell &b) {
+  return a.corner == b.corner && a.size == b.size && a.background == b.background &&
+         a.origin == b.origin && a.code == b.code && a.color == b.color;
+}
+
+CellCanvas::CellCanvas()
+    : p_font(nullptr),
+      character_size(0),
+      width(0),
+      height(0),
+      idle_frames(0),
+      render_texture_failed(false),
+      framebuffer(0),
+      framebuffer_texture(0),
+      framebuffer_failed(false),
+      pending_composable(true),
+      shown_clear(sf::Color::Black),
+      picture_valid(false),
+      picture_composed(false),
+      window_shows_canvas(false),
+      unshown_frames(0),
+      composed_pixels(0),
+      redrawn_pixels(0) {
+  ascii_stamps.fill(nullptr);
+  ascii_extents.fill(nullptr);
+}
+
+CellCanvas::~CellCanvas() = default;
+
+void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_size,
+                       const FontCoverage *p_coverage, int new_width, int new_height) {
+  p_font = p_new_font;
+  character_size = new_character_size;
+  batch.reset(p_new_font, new_character_size, true, p_coverage);
+  render_texture_failed = false;
+  width = new_width > 0 ? new_width : 0;
+  height = new_height > 0 ? new_height : 0;
+  pixels.clear();
+  p_texture.reset();
+  p_render_texture.reset();
+  idle_frames = 0;
+  framebuffer = 0;  // Made in a window that is gone, if any (see release).
+  framebuffer_texture = 0;
+  framebuffer_failed = false;
+  pending.clear();
+  pending_composable = true;
+  shown.clear();
+  picture_valid = false;
+  window_shows_canvas = false;
+  unshown_frames = 0;
+  stamps.clear();
+  extents.clear();
+  ascii_stamps.fill(nullptr);
+  ascii_extents.fill(nullptr);
+}
+
+void CellCanvas::release(sf::RenderWindow &window) {
+  if (framebuffer && window.setActive(true) && gl().delete_framebuffers) {
+    GLuint name = framebuffer;
+    gl().delete_framebuffers(1, &name);
+  }
+  framebuffer = 0;
+}
+
+bool CellCanvas::fits(const sf::RenderWindow &window) const {
+  if (width <= 0 || height <= 0 ||
+      window.getSize() != sf::Vector2u((unsigned)width, (unsigned)height))
+    return false;
+  const sf::View &view = window.getView();
+  return view.getSize() == sf::Vector2f((float)width, (float)height) &&
+         view.getCenter() == sf::Vector2f((float)width / 2, (float)height / 2) &&
+         view.getRotation() == 0 && view.getViewport() == sf::FloatRect(0, 0, 1, 1);
+}
+
+// Far outside: nothing of it can reach the canvas (a glyph is never larger
+// than the window), so it is taken and left out.
+bool CellCanvas::farOutside(sf::Vector2f point) const {
+  float margin = 4.0f * (float)std::max(width, height);
+  return !(point.x > -margin && point.x < (float)width + margin && point.y > -margin &&
+           point.y < (float)height + margin);
+}
+
+bool CellCanvas::composable(const CanvasCell &cell) const {
+  bool rectangle =
+      farOutside(cell.corner) ||
+      (cell.background.a == 255 && cell.size.x > 0 && cell.size.y > 0 &&
+       clearOfCentres(cell.corner.x) && clearOfCentres(cell.corner.y) &&
+       clearOfCentres(cell.corner.x + cell.size.x) && clearOfCentres(cell.corner.y + cell.size.y));
+  bool glyph = farOutside(cell.origin) ||
+               (cell.color.a == 255 && wholePixel(cell.origin.x) && wholePixel(cell.origin.y));
+  return rectangle && glyph;
+}
+
+PixelBox CellCanvas::rectangleBox(const CanvasCell &cell) const {
+  if (farOutside(cell.corner))
+    return PixelBox{0, 0, 0, 0};
+  return PixelBox{firstCentreFrom(cell.corner.x), firstCentreFrom(cell.corner.y),
+                  firstCentreFrom(cell.corner.x + cell.size.x),
+                  firstCentreFrom(cell.corner.y + cell.size.y)};
+}
+
+void CellCanvas::abandonFrame() {
+  pending.clear();
+  pending_bounds.clear();
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+  pending_composable = true;
+  window_shows_canvas = false;
+}
+
+const GlyphStamp &CellCanvas::stamp(char32_t code) const {
+  static const GlyphStamp nothing = {0, 0, 0, 0, {}};
+  if (code < ascii_stamps.size() && ascii_stamps[code])
+    return *ascii_stamps[code];
+  auto found = stamps.find(code);
+  if (found == stamps.end())
+    return nothing;
+  if (code < ascii_stamps.size())
+    ascii_stamps[code] = &found->second;  // Map entries stay where they are.
+  return found->second;
+}
+
+void CellCanvas::captureNewStamps(sf::RenderWindow &window) {
+  std::vector<char32_t> codes;
+  for (const CanvasCell &cell : pending)
+    if ((cell.code >= ascii_stamps.size() || !ascii_stamps[cell.code]) &&
+        !stamps.count(cell.code) && std::find(codes.begin(), codes.end(), cell.code) == codes.end())
+      codes.push_back(cell.code);
+  if (!codes.empty())
+    captureStamps(window, codes);
+}
+
+// Draws the glyphs in white on black into the window, side by side with room
+// around each, and reads their pixels back. The window is about to be
+// overwritten by the canvas, so this costs nothing that shows.
+void CellCanvas::captureStamps(sf::RenderWindow &window, const std::vector<char32_t> &codes) {
+  sf::Text text;
+  text.setFont(*p_font);
+  text.setStyle(sf::Text::Bold);
+  text.setCharacterSize(character_size);
+  text.setFillColor(sf::Color::White);
+  std::vector<std::uint8_t> read;
+  std::size_t next = 0;
+  while (next < codes.size()) {
+    window.clear(sf::Color::Black);
+    struct Placed {
+      char32_t code;
+      PixelBox box;  // In the window.
+      int x, y;      // The origin.
+    };
+    std::vector<Placed> placed;
+    int x = 0, y = 0, row_height = 0;
+    for (; next < codes.size(); next++) {
+      // Everything the glyph's quad can touch, with a pixel to spare.
+      const sf::Glyph &glyph = p_font->getGlyph(codes[next], character_size, true);
+      int left = (int)std::floor(glyph.bounds.left) - 2;
+      int top = (int)std::floor((float)character_size + glyph.bounds.top) - 2;
+      int right = (int)std::ceil(glyph.bounds.left + glyph.bounds.width) + 2;
+      int bottom =
+          (int)std::ceil((float)character_size + glyph.bounds.top + glyph.bounds.height) + 2;
+      int w = right - left, h = bottom - top;
+      if (x + w > width) {
+        x = 0;
+        y += row_height;
+        row_height = 0;
+      }
+      if (w > width || y + h > height)
+        break;
+      placed.push_back(Placed{codes[next], PixelBox{x, y, x + w, y + h}, x - left, y - top});
+      text.setString(sf::String((sf::Uint32)codes[next]));
+      text.setPosition((float)(x - left), (float)(y - top));
+      window.draw(text);
+      x += w;
+      row_height = std::max(row_height, h);
+    }
+    if (placed.empty()) {  // A glyph larger than the window: it covers nothing we keep.
+      stamps[codes[next++]] = GlyphStamp{0, 0, 0, 0, {}};
+      continue;
+    }
+    int rows = y + row_height;
+    read.assign((std::size_t)width * (std::size_t)rows * 4, 0);
+    if (window.setActive(true) && gl().read_pixels)
+      gl().read_pixels(0, height - rows, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    for (const Placed &p : placed) {
+      // OpenGL's rows run bottom up: the window's row r is row rows - 1 - r here.
+      auto coverage = [&](int px, int py) {
+        return read[((std::size_t)(rows - 1 - py) * (std::size_t)width + (std::size_t)px) * 4];
+      };
+      PixelBox used{p.box.right, p.box.bottom, p.box.left, p.box.top};
+      for (int py = p.box.top; py < p.box.bottom; py++)
+        for (int px = p.box.left; px < p.box.right; px++)
+          if (coverage(px, py)) {
+            used = PixelBox{std::min(used.left, px), std::min(used.top, py),
+                            std::max(used.right, px + 1), std::max(used.bottom, py + 1)};
+          }
+      GlyphStamp &stamp = stamps[p.code];
+      stamp = GlyphStamp{0, 0, 0, 0, {}};
+      if (used.empty())
+        continue;
+      stamp.left = used.left - p.x;
+      stamp.top = used.top - p.y;
+      stamp.width = used.right - used.left;
+      stamp.height = used.bottom - used.top;
+      for (int py = used.top; py < used.bottom; py++)
+        for (int px = used.left; px < used.right; px++)
+          stamp.coverage.push_back(coverage(px, py));
+    }
+  }
+}
+
+// Everything a glyph's quad can touch around its origin, with a pixel to spare.
+const PixelBox &CellCanvas::extent(char32_t code) {
+  if (code < ascii_extents.size() && ascii_extents[code])
+    return *ascii_extents[code];
+  auto found = extents.find(code);
+  if (found != extents.end()) {
+    if (code < ascii_extents.size())
+      ascii_extents[code] = &found->second;
+    return found->second;
+  }
+  const sf::Glyph &glyph = p_font->getGlyph(code, character_size, true);
+  float baseline = (float)character_size;
+  PixelBox box{(int)std::floor(glyph.bounds.left) - 2,
+               (int)std::floor(baseline + glyph.bounds.top) - 2,
+               (int)std::ceil(glyph.bounds.left + glyph.bounds.width) + 2,
+               (int)std::ceil(baseline + glyph.bounds.top + glyph.bounds.height) + 2};
+  return extents[code] = box;
+}
+
+PixelBox CellCanvas::bounds(const CanvasCell &cell) {
+  PixelBox canvas{0, 0, width, height};
+  PixelBox box = intersect(rectangleBox(cell), canvas);
+  if (farOutside(cell.origin))
+    return box;
+  const PixelBox &e = extent(cell.code);
+  int x = (int)cell.origin.x - 1, y = (int)cell.origin.y - 1;  // Below, whatever the rounding.
+  PixelBox glyph =
+      intersect(PixelBox{x + e.left, y + e.top, x + e.right + 2, y + e.bottom + 2}, canvas);
+  if (box.empty())
+    return glyph;
+  if (glyph.empty())
+    return box;
+  return PixelBox{std::min(box.left, glyph.left), std::min(box.top, glyph.top),
+                  std::max(box.right, glyph.right), std::max(box.bottom, glyph.bottom)};
+}
+
+// Pairs the cells held with the pending ones in order, letting cells drop
+// out of either list where that brings the two back in step (cells removed
+// or added), and marks every cell left unpaired. Pairs keep their order, so a
+// pixel that no unpaired cell touches is drawn by the same cells in the same
+// order in both frames. The search for a way back in step gives up after a
+// while, and the rest is paired one for one.
+template <typename Mark>
+void CellCanvas::matchInOrder(Mark &mark) const {
+  const std::size_t LOOK_AHEAD = 64;
+  std::size_t searches_left = 64;
+  std::size_t i = 0, j = 0;
+  while (i < shown.size() && j < pending.size()) {
+    if (shown[i] == pending[j]) {
+      i++;
+      j++;
+      continue;
+    }
+    std::size_t removed = 0, added = 0;
+    if (searches_left > 0) {
+      searches_left--;
+      for (std::size_t k = 1; k <= LOOK_AHEAD && !removed && !added; k++) {
+        if (i + k < shown.size() && shown[i + k] == pending[j])
+          removed = k;
+        else if (j + k < pending.size() && pending[j + k] == shown[i])
+          added = k;
+      }
+    }
+    if (!removed && !added)
+      removed = added = 1;
+    for (std::size_t k = 0; k < removed; k++)
+      mark(shown[i++]);
+    for (std::size_t k = 0; k < added; k++)
+      mark(pending[j++]);
+  }
+  for (; i < shown.size(); i++)
+    mark(shown[i]);
+  for (; j < pending.size(); j++)
+    mark(pending[j]);
+}
+
+// The pixels that differ between the picture held and the pending frame lie
+// within the boxes of the cells that differ, before and after: every other
+// pixel is drawn by the same cells in the same order. Cells are matched one
+// for one when the count is unchanged, otherwise as matchInOrder pairs them.
+// The boxes are gathered per band of rows.
+std::vector<PixelBox> CellCanvas::changedBands() {
+  std::vector<PixelBox> bands((std::size_t)(height + BAND - 1) / BAND, PixelBox{width, 0, 0, 0});
+  // Past this many changed cells, drawing everything again costs less than
+  // finding out where.
+  std::size_t marked = 0, most = std::max<std::size_t>(64, pending.size() / 4);
+  auto mark = [&](const CanvasCell &cell) {
+    marked++;
+    PixelBox box = bounds(cell);
+    if (box.empty())
+      return;
+    for (int band = box.top / BAND; band <= (box.bottom - 1) / BAND; band++) {
+      PixelBox &b = bands[(std::size_t)band];
+      b.left = std::min(b.left, box.left);
+      b.right = std::max(b.right, box.right);
+    }
+  };
+  if (shown.size() == pending.size()) {
+    for (std::size_t i = 0; i < pending.size() && marked <= most; i++)
+      if (!(shown[i] == pending[i])) {
+        mark(shown[i]);
+        mark(pending[i]);
+      }
+  } else {
+    matchInOrder(mark);
+  }
+  if (marked > most)
+    return std::vector<PixelBox>{PixelBox{0, 0, width, height}};
+  std::vector<PixelBox> changed;
+  for (std::size_t i = 0; i < bands.size(); i++)
+    if (bands[i].left < bands[i].right)
+      changed.push_back(PixelBox{bands[i].left, (int)i * BAND, bands[i].right,
+                                 std::min(height, (int)(i + 1) * BAND)});
+  return changed;
+}
+
+const std::vector<PixelBox> &CellCanvas::pendingBounds() {
+  if (pending_bounds.size() != pending.size()) {
+    pending_bounds.clear();
+    for (const CanvasCell &cell : pending)
+      pending_bounds.push_back(bounds(cell));
+  }
+  return pending_bounds;
+}
+
+void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
+  fill(pixels, width, intersect(rectangleBox(cell), clip), cell.background);
+  const GlyphStamp &s = stamp(cell.code);
+  if (s.width == 0 || farOutside(cell.origin))
+    return;
+  int sx = (int)cell.origin.x + s.left, sy = (int)cell.origin.y + s.top;
+  PixelBox glyph = intersect(PixelBox{sx, sy, sx + s.width, sy + s.height}, clip);
+  const sf::Color &c = cell.color;
+  for (int y = glyph.top; y < glyph.bottom; y++) {
+    const std::uint8_t *a = &s.coverage[(std::size_t)((y - sy) * s.width + (glyph.left - sx))];
+    std::uint8_t *p = &pixels[((std::size_t)y * (std::size_t)width + (std::size_t)glyph.left) * 4];
+    for (int x = glyph.left; x < glyph.right; x++, p += 4, a++) {
+      unsigned coverage = *a;
+      if (coverage == 0)
+        continue;
+      p[0] = blendOver(c.r, coverage, p[0]);
+      p[1] = blendOver(c.g, coverage, p[1]);
+      p[2] = blendOver(c.b, coverage, p[2]);
+    }
+  }
+}
+
+void CellCanvas::compose(const PixelBox &clip) {
+  fill(pixels, width, clip, shown_clear);
+  bool whole = clip.left == 0 && clip.top == 0 && clip.right == width && clip.bottom == height;
+  for (std::size_t i = 0; i < pending.size(); i++)
+    if (whole || !intersect(pendingBounds()[i], clip).empty())
+      drawCell(pending[i], clip);
+  composed_pixels += (long)(clip.right - clip.left) * (clip.bottom - clip.top);
+}
+
+void CellCanvas::upload(int top, int bottom) {
+  if (top < bottom)
+    p_texture->update(&pixels[(std::size_t)top * (std::size_t)width * 4], (unsigned)width,
+                      (unsigned)(bottom - top), 0, (unsigned)top);
+}
+
+bool CellCanvas::makeRenderTexture() {
+  if (p_render_texture &&
+      p_render_texture->getSize() == sf::Vector2u((unsigned)width, (unsigned)height))
+    return true;
+  if (render_texture_failed)
+    return false;
+  p_render_texture.reset(new sf::RenderTexture);
+  if (!p_render_texture->create((unsigned)width, (unsigned)height)) {
+    p_render_texture.reset();
+    render_texture_failed = true;
+    return false;
+  }
+  return true;
+}
+
+// The cells that reach each box drawn again as the batch draws them in the
+// window, kept inside the box by the scissor, which leaves the rasterising of
+// every triangle as it is. Mesa rasterises a window upside down from a texture
+// (OpenGL's first row is the window's bottom one, but its own first row is the
+// top), which decides how a vertex a fraction of a pixel off rounds: the view
+// is turned over so that the texture is rasterised as the window is, top row
+// first.
+void CellCanvas::redraw(const std::vector<PixelBox> &boxes) {
+  sf::RenderTexture &render_texture = *p_render_texture;
+  render_texture.setView(sf::View(sf::FloatRect(0, (float)height, (float)width, -(float)height)));
+  if (!render_texture.setActive(true))
+    return;
+  bool scissor = gl().enable && gl().disable && gl().scissor;
+  for (const PixelBox &box : boxes) {
+    if (scissor) {
+      gl().enable(GL_SCISSOR_TEST);
+      gl().scissor(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    }
+    render_texture.clear(shown_clear);
+    for (std::size_t i = 0; i < pending.size(); i++)
+      if (!intersect(pendingBounds()[i], box).empty()) {
+        const CanvasCell &cell = pending[i];
+        batch.addRectangle(cell.corner, cell.size, cell.background);
+        batch.addGlyph(cell.origin, cell.code, cell.color);
+      }
+    batch.flush(render_texture);
+    if (scissor)
+      gl().disable(GL_SCISSOR_TEST);
+    redrawn_pixels += (long)(box.right - box.left) * (box.bottom - box.top);
+  }
+  render_texture.display();
+  batch.takeDrawCalls();
+  batch.takeVertices();
+}
+
+int CellCanvas::copyToWindow(sf::RenderWindow &window, const sf::Texture &source,
+                             bool top_row_first) {
+  if (framebuffer && framebuffer_texture != source.getNativeHandle())
+    release(window);
+  if (!framebuffer && !framebuffer_failed && window.setActive(true) && gl().canBlit()) {
+    GLuint name = 0;
+    gl().gen_framebuffers(1, &name);
+    gl().bind_framebuffer(GL_FRAMEBUFFER, name);
+    gl().framebuffer_texture_2d(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                source.getNativeHandle(), 0);
+    bool complete = gl().check_framebuffer_status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl().bind_framebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) {
+      framebuffer = name;
+      framebuffer_texture = source.getNativeHandle();
+    } else {
+      gl().delete_framebuffers(1, &name);
+      framebuffer_failed = true;
+    }
+  }
+  if (framebuffer && window.setActive(true)) {
+    // OpenGL's first row is the bottom one: an uploaded picture's top row
+    // lands there, and is turned over on the way.
+    gl().bind_framebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl().bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl().blit_framebuffer(0, 0, width, height, 0, top_row_first ? height : 0, width,
+                          top_row_first ? 0 : height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl().bind_framebuffer(GL_FRAMEBUFFER, 0);
+    return 1;
+  }
+  // Without a framebuffer: the texture drawn one texel per pixel, unblended.
+  window.draw(sf::Sprite(source), sf::RenderStates(sf::BlendNone));
+  return 1;
+}
+
+// A window-sized texture costs several megabytes (more inside the software
+// renderer): the way of making pictures that has gone unused for a while
+// gives back its memory, and is made again if it is needed again.
+void CellCanvas::freeIdleWay(sf::RenderWindow &window, bool composing) {
+  bool other_exists = composing ? p_render_texture != nullptr : p_texture != nullptr;
+  if (!other_exists) {
+    idle_frames = 0;
+    return;
+  }
+  if (++idle_frames < IDLE_FRAMES)
+    return;
+  idle_frames = 0;
+  release(window);  // The framebuffer may read the texture that goes.
+  if (composing) {
+    p_render_texture.reset();
+  } else {
+    p_texture.reset();
+    std::vector<std::uint8_t>().swap(pixels);
+  }
+}
+
+int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+  bool composing = pending_composable;
+  if (!p_font || width <= 0 || height <= 0 || (!composing && !makeRenderTexture()))
+    return -1;
+  if (composing) {
+    if (!p_texture || p_texture->getSize() != sf::Vector2u((unsigned)width, (unsigned)height)) {
+      p_texture.reset(new sf::Texture);
+      if (!p_texture->create((unsigned)width, (unsigned)height)) {
+        p_texture.reset();
+        return -1;
+      }
+      p_texture->setSmooth(false);
+      picture_valid = false;
+    }
+    if (pixels.size() != (std::size_t)width * (std::size_t)height * 4) {
+      pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);
+      picture_valid = false;
+    }
+    captureNewStamps(window);
+  }
+
+  std::vector<PixelBox> changed;
+  if (!picture_valid || picture_composed != composing || clear_color != shown_clear)
+    changed.push_back(PixelBox{0, 0, width, height});
+  else
+    changed = changedBands();
+  shown_clear = clear_color;
+  if (composing) {
+    int upload_top = -1, upload_bottom = -1;
+    for (const PixelBox &box : changed) {
+      compose(box);
+      if (box.top != upload_bottom) {
+        upload(upload_top, upload_bottom);
+        upload_top = box.top;
+      }
+      upload_bottom = box.bottom;
+    }
+    upload(upload_top, upload_bottom);
+  } else if (!changed.empty()) {
+    redraw(changed);
+  }
+  shown.swap(pending);
+  pending.clear();
+  pending_bounds.clear();
+  pending_composable = true;
+  picture_valid = true;
+  picture_composed = composing;
+
+  if (changed.empty() && window_shows_canvas && ++unshown_frames < REFRESH_FRAMES)
+    return 0;
+  freeIdleWay(window, composing);
+  int calls = composing ? copyToWindow(window, *p_texture, true)
+                        : copyToWindow(window, p_render_texture->getTexture(), true);
+  window.display();
+  window_shows_canvas = true;
+  unshown_frames = 0;
+  return calls;
+}
+
+}  // namespace ov

@@ -1,0 +1,157 @@
+#ifndef OV_CELL_CANVAS_H
+#define OV_CELL_CANVAS_H
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <SFML/Graphics.hpp>
+
+#include "graphics/DrawBatch.h"
+
+namespace ov {
+
+class FontCoverage;
+
+// One cell as the display draws it: a rectangle, then a glyph.
+struct CanvasCell {
+  sf::Vector2f corner;  // The rectangle, in window pixels.
+  sf::Vector2f size;
+  sf::Color background;
+  sf::Vector2f origin;  // The glyph's text origin.
+  char32_t code;
+  sf::Color color;
+};
+
+bool operator==(const CanvasCell &a, const CanvasCell &b);
+
+// An opaque colour component drawn with a coverage (0 to 255) over another, as
+// Mesa's software rasteriser blends 8-bit colour.
+std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination);
+
+// What one glyph does to the pixels around its text origin: for each pixel the
+// coverage the window's own rasteriser gives it, read back from the window
+// once per glyph (a glyph drawn in white on black leaves its coverage in every
+// channel). A glyph moved by whole pixels covers the same pixels the same way.
+struct GlyphStamp {
+  int left, top, width, height;  // Relative to the origin; empty when it covers nothing.
+  std::vector<std::uint8_t> coverage;
+};
+
+// A pixel rectangle, [left, right) x [top, bottom).
+struct PixelBox {
+  int left, top, right, bottom;
+  bool empty() const { return left >= right || top >= bottom; }
+};
+
+// A frame of cells kept as a picture of its own and shown with one copy into
+// the window.
+//
+// The canvas keeps the picture it last made and the cells it came from. A new
+// frame's cells are compared with those: only the pixels that a changed cell
+// touches (before or after the change) are drawn again, and a frame with no
+// change is not shown again at all, since the window already shows it.
+//
+// A frame whose cells all sit on whole pixels is composed in memory: a
+// rectangle covers the pixels whose centres lie inside it, a glyph leaves its
+// stamp, and blending is Mesa's 8-bit arithmetic (blendOver); the changed rows
+// are then uploaded. Any other frame of
+// cells (the world's view at a fraction of a pixel, say) is drawn as the batch
+// draws it, into a render texture, only within the changed rows. The owner
+// draws a frame with anything but cells (a shape, a draw of its own) in the
+// window as before, and the canvas stays as it was.
+class CellCanvas {
+ public:
+  CellCanvas();
+  ~CellCanvas();
+
+  // For a new font, glyph size, window or grid size: forgets the picture and
+  // the stamps. Call release() first while the old window is still open.
+  void reset(const sf::Font *p_new_font, unsigned int new_character_size,
+             const FontCoverage *p_coverage, int new_width, int new_height);
+  // Frees what the canvas made in the window's context.
+  void release(sf::RenderWindow &window);
+
+  // Whether the window shows the canvas's pixels one for one: its size and
+  // its view are the grid's.
+  bool fits(const sf::RenderWindow &window) const;
+
+  // The cells of the frame being drawn, in order.
+  void add(const CanvasCell &cell) {
+    pending.push_back(cell);
+    if (pending_composable && !composable(cell))
+      pending_composable = false;
+  }
+  const std::vector<CanvasCell> &getPending() const { return pending; }
+  // Whether every cell of the frame so far sits on whole pixels.
+  bool isPendingComposable() const { return pending_composable; }
+  // The frame goes to the window another way: its cells are dropped, and the
+  // next frame is shown even when it matches the canvas.
+  void abandonFrame();
+
+  // Composes what changed, copies the canvas into the window and shows it,
+  // with the frame started on clear_color. Returns the draw calls handed to
+  // the window: 0 when nothing changed and the window already shows it.
+  int present(sf::RenderWindow &window, sf::Color clear_color);
+
+  // Pixels composed in memory for the last frame presented (all of them for
+  // a new picture), and pixels drawn again in the render texture.
+  long getComposedPixels() const { return composed_pixels; }
+  long getRedrawnPixels() const { return redrawn_pixels; }
+
+ private:
+  bool composable(const CanvasCell &cell) const;
+  const GlyphStamp &stamp(char32_t code) const;
+  const PixelBox &extent(char32_t code);
+  void captureStamps(sf::RenderWindow &window, const std::vector<char32_t> &codes);
+  void captureNewStamps(sf::RenderWindow &window);
+  bool farOutside(sf::Vector2f point) const;
+  PixelBox rectangleBox(const CanvasCell &cell) const;
+  PixelBox bounds(const CanvasCell &cell);
+  template <typename Mark>
+  void matchInOrder(Mark &mark) const;
+  std::vector<PixelBox> changedBands();
+  const std::vector<PixelBox> &pendingBounds();
+  void compose(const PixelBox &clip);
+  void drawCell(const CanvasCell &cell, const PixelBox &clip);
+  void upload(int top, int bottom);
+  bool makeRenderTexture();
+  void redraw(const std::vector<PixelBox> &boxes);
+  int copyToWindow(sf::RenderWindow &window, const sf::Texture &source, bool top_row_first);
+  void freeIdleWay(sf::RenderWindow &window, bool composing);
+
+  const sf::Font *p_font;
+  unsigned int character_size;
+  int width, height;
+  std::vector<std::uint8_t> pixels;                     // RGBA, top row first.
+  std::unique_ptr<sf::Texture> p_texture;               // The composed picture, uploaded.
+  std::unique_ptr<sf::RenderTexture> p_render_texture;  // For frames of cells off whole pixels.
+  int idle_frames;  // Frames the other way of making pictures has gone unused.
+  bool render_texture_failed;
+  DrawBatch batch;
+  unsigned int framebuffer;  // Reads the texture shown, in the window's context; 0 until made.
+  unsigned int framebuffer_texture;
+  bool framebuffer_failed;
+  std::vector<CanvasCell> pending;
+  std::vector<PixelBox> pending_bounds;  // Found when first needed.
+  bool pending_composable;
+  std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.
+  sf::Color shown_clear;
+  bool picture_valid;
+  bool picture_composed;  // Held in memory (and the texture), else in the render texture.
+  bool window_shows_canvas;
+  int unshown_frames;
+  long composed_pixels;
+  long redrawn_pixels;
+  std::unordered_map<char32_t, GlyphStamp> stamps;
+  std::unordered_map<char32_t, PixelBox> extents;
+  // The first code points' entries, found without hashing.
+  mutable std::array<const GlyphStamp *, 128> ascii_stamps;
+  std::array<const PixelBox *, 128> ascii_extents;
+};
+
+}  // namespace ov
+
+#endif
