@@ -22,11 +22,11 @@
 #include <libtcod.h>
 
 #include <orvane/core/Config.h>
-#include <orvane/loop/GameManager.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/grid/CellGrid.h>
 #include <orvane/grid/DijkstraMap.h>
 #include <orvane/grid/FieldOfView.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "bench_support.h"

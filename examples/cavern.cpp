@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <orvane/loop/GameManager.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
@@ -22,6 +21,7 @@
 #include <orvane/grid/FieldOfView.h>
 #include <orvane/grid/Random.h>
 #include <orvane/grid/generators.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "window_picture.h"

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <string>
 
-#include <orvane/loop/GameManager.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/TextBox.h>

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include <orvane/core/LogManager.h>
-#include <orvane/loop/GameManager.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/utility.h>
+#include <orvane/loop/GameManager.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
 #include <orvane/world/utility.h>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <orvane/world/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 
 namespace ov {
 

@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include <orvane/world/utility.h>
 #include <orvane/grid/CellGrid.h>
 #include <orvane/grid/DijkstraMap.h>
 #include <orvane/grid/FieldOfView.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include <orvane/world/utility.h>
 #include "TestSupport.h"
 
 namespace {
