@@ -185,4 +185,9 @@ int closeSocket(int sock) { return ::close(sock); }
 // the checker scans from the thread's static storage. tests/sanitizer holds a
 // program that places the block there on purpose.
 extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// Libraries stay loaded to the end: Mesa unloads its GL driver at exit, and the
+// leak checker would then take the driver's still-reachable memory for leaks
+// from an unknown module (or from whatever took its place in memory).
+extern "C" int dlclose(void *) { return 0; }
 #endif
