@@ -9,11 +9,8 @@
 // one picture of the window there and ends at once (see
 // scripts/screenshot-example sprite_demo).
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <orvane/core/LogManager.h>
@@ -24,6 +21,7 @@
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
+#include "sprite_text.h"
 #include "window_picture.h"
 
 namespace {
@@ -80,22 +78,6 @@ const char *const STAR_SPRITE =
     "<FOOTER>\n"
     "version 1\n"
     "</FOOTER>\n";
-
-// Loads sprite text through a temporary file, as the loader reads files.
-int loadSpriteText(const char *text, const char *label) {
-  char name[] = "/tmp/orvane-sprite-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0)
-    return -1;
-  close(fd);
-  {
-    std::ofstream file(name);
-    file << text;
-  }
-  int result = ov::ResourceManager::getInstance().loadSprite(name, label);
-  std::remove(name);
-  return result;
-}
 
 class Saucer : public ov::Object {
  public:

@@ -11,11 +11,8 @@
 // one picture of the window there and ends at once (see
 // scripts/screenshot-example unicode_demo).
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <orvane/events/EventStep.h>
@@ -26,6 +23,7 @@
 #include <orvane/world/TextBox.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
+#include "sprite_text.h"
 #include "window_picture.h"
 
 namespace {
@@ -72,22 +70,6 @@ const Feature FEATURES[] = {
     {3, 2, "@", ov::YELLOW},        {19, 2, "♦", ov::MAGENTA},   {3, 6, "†", ov::RED},
     {8, 6, "░░▒▒▓▓██", ov::YELLOW}, {12, 2, "+", ov::YELLOW},    {6, 4, "+", ov::YELLOW},
 };
-
-// Loads sprite text through a temporary file, as the loader reads files.
-int loadSpriteText(const char *text, const char *label) {
-  char name[] = "/tmp/orvane-sprite-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0)
-    return -1;
-  close(fd);
-  {
-    std::ofstream file(name);
-    file << text;
-  }
-  int result = ov::ResourceManager::getInstance().loadSprite(name, label);
-  std::remove(name);
-  return result;
-}
 
 class Map : public ov::Object {
  public:
