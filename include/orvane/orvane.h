@@ -38,6 +38,7 @@
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
 #include <orvane/graphics/Path.h>
+#include <orvane/graphics/Rgb.h>
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
 #include <orvane/graphics/utility.h>

@@ -1,5 +1,9 @@
 #include <orvane/graphics/Color.h>
 
+#include <cstdio>
+
+#include <orvane/graphics/Rgb.h>
+
 namespace ov {
 
 bool colorFromName(const std::string &name, Color &color) {
@@ -45,6 +49,26 @@ bool colorFromHex(const std::string &text, unsigned char &r, unsigned char &g, u
   g = (unsigned char)values[1];
   b = (unsigned char)values[2];
   return true;
+}
+
+bool rgbFromText(const std::string &text, Rgb &color) {
+  Rgb parsed;
+  if (colorFromHex(text, parsed.r, parsed.g, parsed.b)) {
+    color = parsed;
+    return true;
+  }
+  Color named;
+  if (colorFromName(text, named)) {
+    color = toRgb(named);
+    return true;
+  }
+  return false;
+}
+
+std::string toHex(Rgb color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r, color.g, color.b);
+  return text;
 }
 
 }  // namespace ov
