@@ -436,27 +436,68 @@ int DisplayManager::drawChar(Vector world_pos, char32_t ch, unsigned char r, uns
 
 int DisplayManager::drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
                              unsigned char b) {
+  sf::Color background = p_rectangle->getFillColor();
+  return drawCell(world_pos, code, sf::Color(r, g, b, 255), &background);
+}
+
+int DisplayManager::drawCodePoint(Vector world_pos, char32_t ch, Rgb fg,
+                                  const sf::Color *background) {
+  if (cannotDraw())
+    return -1;
+  if (p_batch->firstTimeMissing(ch))
+    LogManager::getInstance().writeLog(
+        "DisplayManager::drawChar(): Warning! The font has no glyph for U+%04X; drawing its "
+        "replacement glyph.",
+        (unsigned int)ch);
+  return drawCell(world_pos, ch, sf::Color(fg.r, fg.g, fg.b, 255), background);
+}
+
+int DisplayManager::drawChar(Vector world_pos, char32_t ch, Rgb fg, Rgb bg) {
+  sf::Color background(bg.r, bg.g, bg.b, 255);
+  return drawCodePoint(world_pos, ch, fg, &background);
+}
+
+int DisplayManager::drawChar(Vector world_pos, char32_t ch, Rgb fg) {
+  if (cannotDraw())
+    return -1;
+  sf::Color background = p_rectangle->getFillColor();
+  return drawCodePoint(world_pos, ch, fg, &background);
+}
+
+int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, Rgb fg) {
+  return drawCodePoint(world_pos, ch, fg, nullptr);
+}
+
+int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
+                             const sf::Color *background) {
   Vector pixel = spacesToPixels(world_pos - graphics_hooks::viewCorner());
 
   // The rectangle blanks the cell behind the glyph; the glyph sits a little
   // below and right of the text origin, hence the offsets.
   sf::Vector2f corner(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
   sf::Vector2f origin(pixel.getX() + (float)shake_x, pixel.getY() + (float)shake_y);
-  sf::Color color(r, g, b, 255);
-  if (canvas_frame) {
-    p_canvas->add(CanvasCell{corner, p_rectangle->getSize(), p_rectangle->getFillColor(), origin,
-                             code, color});
+  if (canvas_frame && background) {
+    p_canvas->add(CanvasCell{corner, p_rectangle->getSize(), *background, origin, code, color});
     return 0;
   }
+  // The canvas composes a cell with its rectangle; a glyph alone goes to the window.
+  if (canvas_frame)
+    drawFrameInWindow();
   if (batch_drawing) {
-    p_batch->addRectangle(corner, p_rectangle->getSize(), p_rectangle->getFillColor());
+    if (background)
+      p_batch->addRectangle(corner, p_rectangle->getSize(), *background);
     p_batch->addGlyph(origin, code, color);
     return 0;
   }
 
-  p_rectangle->setPosition(corner);
-  p_window->draw(*p_rectangle);
-  p_batch->countDraw(p_rectangle->getPointCount() + 2);  // A fan: centre, corners, first again.
+  if (background) {
+    sf::Color window_background = p_rectangle->getFillColor();
+    p_rectangle->setPosition(corner);
+    p_rectangle->setFillColor(*background);
+    p_window->draw(*p_rectangle);
+    p_rectangle->setFillColor(window_background);
+    p_batch->countDraw(p_rectangle->getPointCount() + 2);  // A fan: centre, corners, first again.
+  }
 
   p_text->setString(sf::String((sf::Uint32)code));
   p_text->setPosition(origin);
@@ -497,6 +538,36 @@ int DisplayManager::drawString(Vector world_pos, std::string text, Justification
 
   for (int i = 0; i < length; i++)
     drawChar(Vector(start.getX() + (float)i, start.getY()), cells[(size_t)i], color);
+  return 0;
+}
+
+int DisplayManager::drawString(Vector world_pos, std::string text, Justification justification,
+                               Rgb fg, Rgb bg) {
+  sf::Color background(bg.r, bg.g, bg.b, 255);
+  return drawCells(world_pos, text, justification, fg, &background);
+}
+
+int DisplayManager::drawString(Vector world_pos, std::string text, Justification justification,
+                               Rgb fg) {
+  if (cannotDraw())
+    return -1;
+  sf::Color background = p_rectangle->getFillColor();
+  return drawCells(world_pos, text, justification, fg, &background);
+}
+
+int DisplayManager::drawCells(Vector world_pos, const std::string &text,
+                              Justification justification, Rgb fg, const sf::Color *background) {
+  if (cannotDraw())
+    return -1;
+  std::u32string cells = utf8ToCodePoints(text);
+  Vector start = world_pos;
+  int length = (int)cells.size();
+  if (justification == JUSTIFY_CENTER)
+    start.setX(world_pos.getX() - (float)(length / 2));
+  else if (justification == JUSTIFY_RIGHT)
+    start.setX(world_pos.getX() - (float)length);
+  for (int i = 0; i < length; i++)
+    drawCodePoint(Vector(start.getX() + (float)i, start.getY()), cells[(size_t)i], fg, background);
   return 0;
 }
 
@@ -568,7 +639,18 @@ int DisplayManager::swapBuffers() {
 bool DisplayManager::setBackgroundColor(Color color) {
   if (isHeadless())
     return false;
-  background_color = colorToSFML(color);
+  sf::Color named = colorToSFML(color);
+  return setBackgroundColor(Rgb{named.r, named.g, named.b});
+}
+
+Rgb DisplayManager::getBackgroundColor() const {
+  return Rgb{background_color.r, background_color.g, background_color.b};
+}
+
+bool DisplayManager::setBackgroundColor(Rgb color) {
+  if (isHeadless())
+    return false;
+  background_color = sf::Color(color.r, color.g, color.b);
   // Before start-up there is no rectangle yet: start-up sets it from the colour.
   if (p_rectangle)
     p_rectangle->setFillColor(background_color);

@@ -2,18 +2,11 @@
 
 #include <orvane/core/LogManager.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/Rgb.h>
 
 namespace ov {
 
 namespace {
-
-struct Rgb {
-  unsigned char r, g, b;
-};
-
-// Indexed by Color, BLACK through WHITE.
-const Rgb COLOR_RGB[] = {{0, 0, 0},   {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                         {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 bool inColorTable(Color color) { return color >= BLACK && color <= WHITE; }
 
@@ -35,9 +28,10 @@ void colorToRGB(Color color, unsigned char &r, unsigned char &g, unsigned char &
     LogManager::getInstance().writeLog(5, "colorToRGB(): Color %d not supported.", (int)color);
     return;
   }
-  r = COLOR_RGB[color].r;
-  g = COLOR_RGB[color].g;
-  b = COLOR_RGB[color].b;
+  Rgb rgb = toRgb(color);
+  r = rgb.r;
+  g = rgb.g;
+  b = rgb.b;
 }
 
 sf::Color colorToSFML(Color color) {
@@ -49,7 +43,7 @@ sf::Color colorToSFML(Color color) {
     LogManager::getInstance().writeLog(5, "colorToSFML(): Color %d not supported.", (int)color);
     return sf::Color::White;
   }
-  const Rgb &rgb = COLOR_RGB[color];
+  Rgb rgb = toRgb(color);
   return sf::Color(rgb.r, rgb.g, rgb.b);
 }
 

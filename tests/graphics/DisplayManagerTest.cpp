@@ -124,6 +124,26 @@ TEST_F(DisplayWindow, ACharacterPaintsOnlyItsCell) {
   EXPECT_EQ(image.getPixel((unsigned int)(10 * cw + 1), (unsigned int)(6 * ch + 3)), RED);
 }
 
+TEST_F(DisplayWindow, ACellCanHaveItsOwnBackgroundOrKeepWhatIsUnderIt) {
+  const ov::Rgb teal{10, 120, 130}, plum{90, 20, 80};
+  EXPECT_EQ(dm.drawChar(ov::Vector(2, 2), U' ', ov::Rgb{255, 136, 0}, teal), 0);
+  EXPECT_EQ(dm.drawString(ov::Vector(6, 2), " ", ov::JUSTIFY_LEFT, ov::rgb::WHITE, plum), 0);
+  EXPECT_EQ(dm.drawChar(ov::Vector(10, 2), U' ', ov::rgb::WHITE, plum), 0);
+  EXPECT_EQ(dm.drawGlyph(ov::Vector(10, 2), U' ', ov::rgb::WHITE), 0);  // Leaves the plum.
+  EXPECT_EQ(dm.drawChar(ov::Vector(14, 2), U' ', ov::rgb::WHITE), 0);   // The background colour.
+  sf::Image image = ovtest::grabWindow();
+  float cw = ov::charWidth(), ch = ov::charHeight();
+  auto centre = [&](int i) {
+    sf::Color c = image.getPixel((unsigned int)((i + 0.5f) * cw), (unsigned int)(2.6f * ch));
+    return ov::Rgb{c.r, c.g, c.b};
+  };
+  EXPECT_EQ(centre(2), teal);
+  EXPECT_EQ(centre(6), plum);
+  EXPECT_EQ(centre(10), plum);
+  EXPECT_EQ(centre(14), ov::rgb::RED);
+  EXPECT_EQ(dm.getBackgroundColor(), ov::rgb::RED);
+}
+
 TEST_F(DisplayWindow, UnknownColoursDrawWhite) {
   EXPECT_EQ(dm.drawChar(ov::Vector(10, 5), '#', ov::CUSTOM), 0);
   EXPECT_EQ(dm.drawChar(ov::Vector(20, 5), '#', (ov::Color)42), 0);

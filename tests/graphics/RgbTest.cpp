@@ -32,7 +32,7 @@ TEST(RgbTest, TextGivesTheColourOrLeavesItUntouched) {
   for (const Case &c : cases) {
     ov::Rgb colour{1, 2, 3};
     EXPECT_EQ(ov::rgbFromText(c.text, colour), c.ok) << c.text;
-    EXPECT_EQ(colour, c.ok ? c.expected : ov::Rgb{1, 2, 3}) << c.text;
+    EXPECT_EQ(colour, c.ok ? c.expected : (ov::Rgb{1, 2, 3})) << c.text;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Rgb.h>
 
 namespace ov {
 
@@ -77,6 +78,22 @@ class DisplayManager : public Manager {
   int drawChar(Vector world_pos, int ch, Color color);
   int drawChar(Vector world_pos, int ch, unsigned char r, unsigned char g, unsigned char b);
   ///@}
+  /// Draws one code point in the cell at world_pos (world cells) in the true colour fg, over the
+  /// cell painted in bg. 0, or -1 when nothing could be drawn (before start-up, headless, or
+  /// without a window). A code point the font lacks is logged as for drawChar(Vector, char32_t,
+  /// Color).
+  int drawChar(Vector world_pos, char32_t ch, Rgb fg, Rgb bg);
+  /// As drawChar(Vector, char32_t, Rgb, Rgb), over the window's background colour.
+  int drawChar(Vector world_pos, char32_t ch, Rgb fg);
+  /// Draws only the glyph of a code point in the colour fg: the cell keeps what was drawn under
+  /// it (a sprite cell without a background). 0, or -1 when nothing could be drawn.
+  int drawGlyph(Vector world_pos, char32_t ch, Rgb fg);
+  /// As drawString(Vector, std::string, Justification, Color), in the true colour fg over cells
+  /// painted in bg.
+  int drawString(Vector world_pos, std::string text, Justification justification, Rgb fg, Rgb bg);
+  /// As drawString(Vector, std::string, Justification, Color), in the true colour fg over the
+  /// window's background colour.
+  int drawString(Vector world_pos, std::string text, Justification justification, Rgb fg);
   /// Draws UTF-8 text from world_pos (world cells), one code point per cell, justified by its
   /// number of cells. A byte that is not part of a UTF-8 sequence draws U+FFFD. 0, or -1 when
   /// nothing could be drawn.
@@ -97,6 +114,10 @@ class DisplayManager : public Manager {
   /// Sets the colour the window is cleared to and cells are drawn over. True, or false in
   /// headless mode.
   bool setBackgroundColor(Color color);
+  /// As setBackgroundColor(Color), in a true colour.
+  bool setBackgroundColor(Rgb color);
+  /// The colour the window is cleared to and cells are drawn over.
+  Rgb getBackgroundColor() const;
 
   /// Shifts every glyph by a random offset of up to the severity, in pixels, on each axis, for
   /// duration frames. With add set, the values are added to a shake already running. Negative
@@ -163,6 +184,11 @@ class DisplayManager : public Manager {
   bool notStarted() const;
   bool cannotDraw() const;
   int drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g, unsigned char b);
+  // The cell's rectangle is painted in background unless it is null (the glyph alone).
+  int drawCell(Vector world_pos, char32_t code, sf::Color color, const sf::Color *background);
+  int drawCodePoint(Vector world_pos, char32_t ch, Rgb fg, const sf::Color *background);
+  int drawCells(Vector world_pos, const std::string &text, Justification justification, Rgb fg,
+                const sf::Color *background);
   int openWindow();
   int createWindow(bool want_full_screen, const sf::VideoMode &desktop);
   void fitDesktop(int desktop_width, int desktop_height);
