@@ -46,7 +46,14 @@ Config::Config()
       batch_drawing(true),
       retained_drawing(true),
       retained_fractional(false),
-      show_frame_stats(false) {}
+      show_frame_stats(false),
+      tile_layout("cp437"),
+      tile_width(0),
+      tile_height(0),
+      tile_scale(1),
+      tile_first(0),
+      tile_columns(0),
+      font_fallback("ov-font.ttf") {}
 
 Config &Config::getInstance() {
   static Config config;
@@ -146,6 +153,64 @@ void Config::loadConfig(std::string new_config) {
   readBool("retained_drawing", retained_drawing);
   readBool("retained_fractional", retained_fractional);
   readBool("show_frame_stats", show_frame_stats);
+  loadTileSettings();
+}
+
+namespace {
+
+// A whole number in digits only, no sign: decimal, or, where `hex` allows it,
+// hexadecimal after "0x" or "U+" (code points are written so). False for
+// anything else, and for a number above `most`.
+bool readWhole(const std::string &text, bool hex, long most, int &value) {
+  int base = 10;
+  size_t start = 0;
+  if (hex && text.size() > 2 && (text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "U+") == 0)) {
+    base = 16;
+    start = 2;
+  }
+  const char *digits = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
+  if (start >= text.size() || text.size() - start > 9 ||
+      text.find_first_not_of(digits, start) != std::string::npos)
+    return false;
+  long number = std::strtol(text.c_str() + start, nullptr, base);
+  if (number > most)
+    return false;
+  value = (int)number;
+  return true;
+}
+
+// A whole-number key that must lie in least..most; anything else is refused
+// with a line and leaves the setting.
+void readWholeKey(const char *key, bool hex, int least, long most, int &setting) {
+  std::string value = match("", key);
+  int number;
+  if (value.empty())
+    return;
+  if (readWhole(value, hex, most, number) && number >= least)
+    setting = number;
+  else
+    LogManager::getInstance().writeLog(
+        "loadConfig(): Unsupported %s '%s' (a whole number, %d to %ld)", key, value.c_str(), least,
+        most);
+}
+
+}  // namespace
+
+void Config::loadTileSettings() {
+  std::string value = match("", "tile_layout");
+  if (value == "cp437" || value == "tcod" || value == "unicode")
+    tile_layout = value;
+  else if (!value.empty())
+    LogManager::getInstance().writeLog(
+        "loadConfig(): Unsupported tile_layout '%s' (cp437, tcod or unicode)", value.c_str());
+  readWholeKey("tile_width", false, 0, 4096, tile_width);
+  readWholeKey("tile_height", false, 0, 4096, tile_height);
+  readWholeKey("tile_scale", false, 1, 64, tile_scale);
+  readWholeKey("tile_first", true, 0, 0x10FFFF, tile_first);
+  readWholeKey("tile_columns", false, 0, 4096, tile_columns);
+  value = match("", "font_fallback");
+  if (!value.empty())
+    font_fallback = value;
 }
 
 void Config::writeToLog() const {
@@ -221,5 +286,19 @@ bool Config::getRetainedFractional() const { return retained_fractional; }
 void Config::setRetainedFractional(bool value) { retained_fractional = value; }
 bool Config::getShowFrameStats() const { return show_frame_stats; }
 void Config::setShowFrameStats(bool value) { show_frame_stats = value; }
+std::string Config::getTileLayout() const { return tile_layout; }
+void Config::setTileLayout(std::string value) { tile_layout = value; }
+int Config::getTileWidth() const { return tile_width; }
+void Config::setTileWidth(int value) { tile_width = value; }
+int Config::getTileHeight() const { return tile_height; }
+void Config::setTileHeight(int value) { tile_height = value; }
+int Config::getTileScale() const { return tile_scale; }
+void Config::setTileScale(int value) { tile_scale = value; }
+int Config::getTileFirst() const { return tile_first; }
+void Config::setTileFirst(int value) { tile_first = value; }
+int Config::getTileColumns() const { return tile_columns; }
+void Config::setTileColumns(int value) { tile_columns = value; }
+std::string Config::getFontFallback() const { return font_fallback; }
+void Config::setFontFallback(std::string value) { font_fallback = value; }
 
 }  // namespace ov

@@ -151,9 +151,54 @@ class Config {
   void setShowFrameStats(bool value);
   ///@}
 
+  // A tileset (font_file naming a PNG or BMP image) and how it is cut. None of these is
+  // written to the log; a value out of range is refused with a line and keeps the setting.
+  ///@{
+  /// The order of a tileset's tiles (tile_layout, "cp437"): "cp437" (16 x 16 tiles in code
+  /// page 437 order), "tcod" (32 x 8 in libtcod's order) or "unicode" (consecutive code points
+  /// from tile_first, tile_columns to a row).
+  std::string getTileLayout() const;
+  void setTileLayout(std::string value);
+  ///@}
+  ///@{
+  /// A tile's width in the image's pixels (tile_width); 0, the default, for the image's width
+  /// divided by the layout's columns.
+  int getTileWidth() const;
+  void setTileWidth(int value);
+  ///@}
+  ///@{
+  /// A tile's height in the image's pixels (tile_height); 0, the default, for the image's
+  /// height divided by the layout's rows (16 for "cp437" and "unicode", 8 for "tcod").
+  int getTileHeight() const;
+  void setTileHeight(int value);
+  ///@}
+  ///@{
+  /// The whole number of window pixels an image pixel becomes each way (tile_scale, 1).
+  int getTileScale() const;
+  void setTileScale(int value);
+  ///@}
+  ///@{
+  /// With "unicode": the code point of the first tile (tile_first, 0), written in decimal, as
+  /// 0x2500 or as U+2500.
+  int getTileFirst() const;
+  void setTileFirst(int value);
+  ///@}
+  ///@{
+  /// With "unicode": tiles to a row (tile_columns); 0, the default, for the image's width
+  /// divided by tile_width, or 16 when tile_width is not set either.
+  int getTileColumns() const;
+  void setTileColumns(int value);
+  ///@}
+  ///@{
+  /// The TrueType font that draws what a tileset lacks (font_fallback, "ov-font.ttf").
+  std::string getFontFallback() const;
+  void setFontFallback(std::string value);
+  ///@}
+
  private:
   Config();
   Config(const Config &) = delete;
+  void loadTileSettings();
   void operator=(const Config &) = delete;
 
   std::string config;
@@ -180,6 +225,13 @@ class Config {
   bool retained_drawing;
   bool retained_fractional;
   bool show_frame_stats;
+  std::string tile_layout;
+  int tile_width;
+  int tile_height;
+  int tile_scale;
+  int tile_first;
+  int tile_columns;
+  std::string font_fallback;
 };
 
 }  // namespace ov
