@@ -61,13 +61,17 @@ class GzipStream {
     return stream.avail_out == 0;
   }
 
-  // Whether any byte is left after what has been read.
-  bool atEnd() {
+  // Whether the data ends, whole, after what has been read: false when a byte
+  // is left, and when the end is damaged or cut short (fault() says so).
+  bool endsHere() {
     unsigned char byte;
-    bool more = read(&byte, 1);
-    if (!more && fault == "cut short")
+    if (read(&byte, 1)) {
+      fault = "data after the last layer";
+      return false;
+    }
+    if (ended && fault == "cut short")
       fault.clear();
-    return !more;
+    return fault.empty();
   }
 
   const std::string &getFault() const { return fault; }
@@ -193,8 +197,8 @@ int readRexPaint(const unsigned char *data, std::size_t size, const std::string 
   for (int layer = 0; layer < layers; layer++)
     if (!merger.readLayer(in, layer))
       return refuse(merger.fault);
-  if (!in.atEnd())
-    return refuse(in.getFault().empty() ? "data after the last layer" : in.getFault());
+  if (!in.endsHere())
+    return refuse(in.getFault());
 
   // Column by column to row by row.
   RexImage merged;
