@@ -13,7 +13,7 @@
 
 #include "fuzz_support.h"
 #include "graphics/charmaps.h"
-#include "resources/RexPaint.h"
+#include "resources/RexImage.h"
 
 namespace {
 

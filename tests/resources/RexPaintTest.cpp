@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "resources/RexPaint.h"
+#include "resources/RexImage.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef OV_RESOURCES_REXPAINT_H
-#define OV_RESOURCES_REXPAINT_H
+#ifndef OV_RESOURCES_REX_IMAGE_H
+#define OV_RESOURCES_REX_IMAGE_H
 
 // REXPaint pictures (.xp): gzip of a version, a layer count and per layer its
 // size and cells, column by column, each cell a code page 437 glyph index and

@@ -1,4 +1,4 @@
-#include "resources/RexPaint.h"
+#include "resources/RexImage.h"
 
 #include <zlib.h>
 
