@@ -6,6 +6,8 @@
 // renderer:0 is libtcod's OpenGL 2 renderer (the console drawn by a shader),
 // renderer:1 its SDL2 renderer on SDL's software driver.
 //
+// BM_LibtcodFullScreenTileset draws with a tileset instead (see there).
+//
 // Built only when libtcod (Debian's libtcod-dev) is installed; for this
 // comparison alone: the engine never uses it. Needs an X display (xvfb-run)
 // and ov-font.ttf in the working directory (run it from the build's bin/).
@@ -47,7 +49,8 @@ struct Peer {
       setenv("SDL_RENDER_DRIVER", "software", 1);
     else
       unsetenv("SDL_RENDER_DRIVER");
-    p_tileset = TCOD_load_truetype_font_("ov-font.ttf", 12, 20);
+    if (!p_tileset)
+      p_tileset = TCOD_load_truetype_font_("ov-font.ttf", 12, 20);
     if (!p_tileset)
       return false;
     TCOD_ContextParams params = {};
@@ -125,6 +128,32 @@ void BM_LibtcodEmptyFrame(benchmark::State &state) {
   }
 }
 
+// With a tileset: ov-tileset.png (16 x 16 tiles of 12 x 20 pixels in code page
+// 437 order, made from the shipped font at build time), the same 80 x 50 cells
+// in the same 960 x 1000 pixels, every cell a random one of its 256 glyphs in a
+// random true colour on a random true-colour background, every frame. The
+// engine's BM_FullScreenTileset draws the same.
+void BM_LibtcodFullScreenTileset(benchmark::State &state) {
+  Peer peer;
+  peer.p_tileset = TCOD_tileset_load("ov-tileset.png", 16, 16, 256, TCOD_CHARMAP_CP437);
+  if (!peer.p_tileset || !peer.start((int)state.range(0))) {
+    state.SkipWithError(TCOD_get_error());
+    return;
+  }
+  Random random;
+  for (auto _ : state) {
+    for (int y = 0; y < ROWS; y++)
+      for (int x = 0; x < COLUMNS; x++) {
+        unsigned int r = random.next(), s = random.next();
+        TCOD_color_t fg = {(unsigned char)r, (unsigned char)(r >> 8), (unsigned char)(r >> 16)};
+        TCOD_color_t bg = {(unsigned char)s, (unsigned char)(s >> 8), (unsigned char)(s >> 16)};
+        TCOD_console_put_rgb(peer.p_console, x, y, TCOD_CHARMAP_CP437[r >> 24], &fg, &bg,
+                             TCOD_BKGND_SET);
+      }
+    TCOD_context_present(peer.p_context, peer.p_console, nullptr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -133,10 +162,12 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "No X display: nothing measured (run under xvfb-run).\n");
     return 0;
   }
-  for (auto *p_bench : {benchmark::RegisterBenchmark("BM_LibtcodFullScreen", BM_LibtcodFullScreen),
-                        benchmark::RegisterBenchmark("BM_LibtcodFullScreenUnchanged",
-                                                     BM_LibtcodFullScreenUnchanged),
-                        benchmark::RegisterBenchmark("BM_LibtcodEmptyFrame", BM_LibtcodEmptyFrame)})
+  for (auto *p_bench :
+       {benchmark::RegisterBenchmark("BM_LibtcodFullScreen", BM_LibtcodFullScreen),
+        benchmark::RegisterBenchmark("BM_LibtcodFullScreenUnchanged",
+                                     BM_LibtcodFullScreenUnchanged),
+        benchmark::RegisterBenchmark("BM_LibtcodEmptyFrame", BM_LibtcodEmptyFrame),
+        benchmark::RegisterBenchmark("BM_LibtcodFullScreenTileset", BM_LibtcodFullScreenTileset)})
     p_bench->ArgName("renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
