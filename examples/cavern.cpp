@@ -11,9 +11,9 @@
 //
 // Nothing moves between the player's turns: the loop still runs at its fixed
 // rate, but the world only acts when the player does (see docs/turns.md). With
-// ORVANE_SCREENSHOT set to a file name the player walks toward the stairs by
-// itself, the help is shown, one picture of the window is saved there and the
-// program ends (see scripts/screenshot-example cavern).
+// ORVANE_SCREENSHOT set to a file name the player walks to the stairs by
+// itself, striking what stands in the way, the keys are shown, one picture of
+// the window is saved there and the program ends (see scripts/screenshot-example cavern).
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +39,10 @@
 namespace {
 
 const std::uint64_t SEED = 1979;
-const int SIGHT = 12;             // Field of view radius, in cells.
-const float HUNT_RANGE = 20;      // Monsters farther than this on foot do not stir.
-const int SCREENSHOT_TURNS = 24;  // Turns the player walks by itself,
-const int SCREENSHOT_STEP = 60;   // and the step of the picture.
+const int SIGHT = 12;              // Field of view radius, in cells.
+const float HUNT_RANGE = 20;       // Monsters farther than this on foot do not stir.
+const float SCREENSHOT_NEAR = 3;   // The player walks by itself this near the stairs,
+const int SCREENSHOT_TURNS = 400;  // or for this many turns at most.
 
 // The world's turn: sent to every monster after each turn of the player.
 const std::string TURN_EVENT = "cavern-turn";
@@ -367,20 +367,24 @@ class Status : public ov::Object {
       registerInterest(ov::STEP_EVENT);
   }
 
-  // Screenshot mode: a turn every other step, down the way to the stairs.
+  // Screenshot mode: a turn every step, down the way to the stairs; there,
+  // the keys are shown and the picture is taken two steps later.
   int eventHandler(const ov::Event *p_e) override {
     if (p_e->getType() != ov::STEP_EVENT)
       return 0;
     steps++;
-    if (steps % 2 == 0 && player.getTurns() < SCREENSHOT_TURNS) {
-      ov::DijkstraMap to_stairs(cavern.getCave());
-      to_stairs.compute({cavern.getStairs()}, 1.41f);
-      ov::Vector next = to_stairs.stepToward(player.getPosition());
-      ov::Cell from = ov::gridCell(player), to = ov::gridCell(next);
+    ov::DijkstraMap to_stairs(cavern.getCave());
+    to_stairs.compute({cavern.getStairs()}, 1.41f);
+    bool arrived = to_stairs.getDistance(player.getPosition()) <= SCREENSHOT_NEAR ||
+                   player.getTurns() >= SCREENSHOT_TURNS;
+    if (!arrived) {
+      ov::Cell from = ov::gridCell(player);
+      ov::Cell to = ov::gridCell(to_stairs.stepToward(player.getPosition()));
       player.act(to.x - from.x, to.y - from.y);
-    }
-    if (player.getTurns() >= SCREENSHOT_TURNS)
+    } else if (picture_step < 0) {
       player.setHelp(true);
+      picture_step = steps + 2;
+    }
     return 1;
   }
 
@@ -394,17 +398,17 @@ class Status : public ov::Object {
     display.drawString(ov::Vector(1, bottom), line, ov::JUSTIFY_LEFT, ov::WHITE);
     if (player.showsHelp())
       drawHelp(display);
-    if (!screenshot_file.empty() && steps >= SCREENSHOT_STEP)
+    if (!screenshot_file.empty() && picture_step >= 0 && steps >= picture_step)
       savePictureAndEnd(screenshot_file, "cavern");
     return 0;
   }
 
  private:
-  // A framed box in the top right corner, on a dark ground of its own.
+  // A framed box in the top left corner, on a dark ground of its own.
   void drawHelp(ov::DisplayManager &display) {
     const ov::Rgb ink{230, 230, 230}, ground{20, 24, 48}, frame{120, 140, 220};
     const int lines = (int)(sizeof HELP / sizeof HELP[0]), inner = 50;
-    const float left = (float)display.getHorizontalChars() - inner - 4, top = 1;
+    const float left = 2, top = 1;
     for (int y = 0; y < lines + 2; y++)
       for (int x = 0; x < inner + 2; x++) {
         bool edge_x = x == 0 || x == inner + 1, edge_y = y == 0 || y == lines + 1;
@@ -425,6 +429,7 @@ class Status : public ov::Object {
   Cavern &cavern;
   std::string screenshot_file;
   int steps = 0;
+  int picture_step = -1;
 };
 
 }  // namespace
