@@ -234,7 +234,7 @@ class Player : public ov::Object {
       // turn below, and declines it (Monster::eventHandler).
       ov::WorldManager::getInstance().markForDelete(p_monster);
       slain++;
-      message = "You strike the monster down.";
+      message = "You strike it down.";
     } else if (cavern.isWall(to)) {
       return;  // Walking into rock takes no turn.
     } else {
@@ -283,7 +283,7 @@ class Player : public ov::Object {
     if (character != U'>')
       return 0;
     if (ov::gridCell(*this) != ov::gridCell(cavern.getStairs())) {
-      message = "There is no way down here.";
+      message = "No way down here.";
       return 1;
     }
     // The old level's monsters go at the end of this step; the new ones come now.
@@ -291,7 +291,7 @@ class Player : public ov::Object {
     world.markForDelete(world.objectsOfType("Monster"));
     cavern.dig(cavern.getDepth() + 1);
     enterCave();
-    message = "You climb down into a deeper cave.";
+    message = "You climb down, deeper.";
     return 1;
   }
 
@@ -391,10 +391,10 @@ class Status : public ov::Object {
   int draw() override {
     ov::DisplayManager &display = ov::DisplayManager::getInstance();
     float bottom = (float)display.getVerticalChars() - 1;
-    std::string line = "Depth " + std::to_string(cavern.getDepth()) + "   turn " +
-                       std::to_string(player.getTurns()) + "   slain " +
-                       std::to_string(player.getSlain()) + "   bites " +
-                       std::to_string(player.getBites()) + "   ?: keys   " + player.getMessage();
+    std::string line = "Depth " + std::to_string(cavern.getDepth()) + "  turn " +
+                       std::to_string(player.getTurns()) + "  slain " +
+                       std::to_string(player.getSlain()) + "  bites " +
+                       std::to_string(player.getBites()) + "  ?: keys  " + player.getMessage();
     display.drawString(ov::Vector(1, bottom), line, ov::JUSTIFY_LEFT, ov::WHITE);
     if (player.showsHelp())
       drawHelp(display);
