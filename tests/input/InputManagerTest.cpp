@@ -631,13 +631,26 @@ TEST_F(InputWindowTest, KeysBeyondTheFirstListArriveUnderTheirNames) {
     const char *x_key;
     Keyboard::Key expected;
   } cases[] = {
-      {"Home", Keyboard::HOME},     {"End", Keyboard::END},
-      {"Prior", Keyboard::PAGEUP},  {"Next", Keyboard::PAGEDOWN},
-      {"Insert", Keyboard::INSERT}, {"Delete", Keyboard::DELETE},
-      {"KP_7", Keyboard::NUMPAD7},  {"KP_3", Keyboard::NUMPAD3},
-      {"KP_0", Keyboard::NUMPAD0},  {"KP_Divide", Keyboard::DIVIDE},
-      {"KP_Add", Keyboard::PLUS},   {"Alt_L", Keyboard::LEFTALT},
-      {"minus", Keyboard::HYPHEN},  {"bracketleft", Keyboard::LEFTBRACKET},
+      {"Home", Keyboard::HOME},
+      {"End", Keyboard::END},
+      {"Prior", Keyboard::PAGEUP},
+      {"Next", Keyboard::PAGEDOWN},
+      {"Insert", Keyboard::INSERT},
+      {"Delete", Keyboard::DELETE},
+      {"KP_7", Keyboard::NUMPAD7},
+      {"KP_3", Keyboard::NUMPAD3},
+      {"KP_0", Keyboard::NUMPAD0},
+      {"KP_Divide", Keyboard::DIVIDE},
+      {"KP_Add", Keyboard::PLUS},
+      {"Alt_L", Keyboard::LEFTALT},
+      {"minus", Keyboard::HYPHEN},
+      {"bracketleft", Keyboard::LEFTBRACKET},
+      // The keypad's Enter is Enter to the window library: it has no key of its own.
+      {"KP_Enter", Keyboard::RETURN},
+      {"KP_Subtract", Keyboard::MINUS},
+      {"KP_Multiply", Keyboard::MULTIPLY},
+      {"Super_L", Keyboard::LEFTSYSTEM},
+      {"Menu", Keyboard::MENU},
   };
   for (const auto &c : cases) {
     auto *p_keys = new KeysAndText;

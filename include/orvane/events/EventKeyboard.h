@@ -124,7 +124,9 @@ enum Key : int {
   HOME = 161,
   INSERT = 162,
   DELETE = 163,
-  DIVIDE = 167,  ///< The keypad's '/'; its '+', '-' and '*' are PLUS, MINUS and MULTIPLY.
+  /// The keypad's '/'. Its '+', '-' and '*' are PLUS, MINUS and MULTIPLY, and its Enter is
+  /// RETURN: the window library has no key of its own for it.
+  DIVIDE = 167,
   NUMPAD0 = 172,
   NUMPAD1,
   NUMPAD2,
