@@ -148,7 +148,11 @@ const bool HOOKS_INSTALLED = (graphics_hooks::setKeyRepeatOffSource(keyRepeatOff
 }  // namespace
 
 InputManager::InputManager()
-    : system_key_enabled{true, true, true}, live_input(true), key_repeat(false), held{} {
+    : system_key_enabled{true, true, true},
+      live_input(true),
+      key_repeat(false),
+      held{},
+      held_window() {
   setType("InputManager");
 }
 
@@ -269,6 +273,12 @@ void InputManager::getInput() {
     log.writeLog("InputManager::getInput(): DisplayManager unexpectedly returned null window!");
     return;
   }
+  // A window made anew (full screen and back) never sees the releases of the
+  // keys held when the old one went: forget them.
+  if (display.getEventWindow()->getSystemHandle() != held_window) {
+    std::fill(std::begin(held), std::end(held), false);
+    held_window = display.getEventWindow()->getSystemHandle();
+  }
   // The window is asked for afresh each time: an event handler may have shut
   // the display down.
   sf::Event event;
@@ -320,11 +330,12 @@ bool InputManager::handleClosed() {
 void InputManager::handleKey(const sf::Event::KeyEvent &key_event, EventKeyboardAction action) {
   EventKeyboard keyboard = toEventKeyboard(key_event);
   keyboard.setKeyboardAction(action);
-  // With repeat off the window drops the system's repeats itself; with it on,
-  // they come as presses of a key that was never released.
+  // With repeat off the window drops the system's repeats itself, so every
+  // press is a first one; with it on, repeats come as presses of a key that
+  // was never released.
   bool repeat = false;
   if (isTrackedKey(key_event.code)) {
-    repeat = action == KEY_PRESSED && held[key_event.code];
+    repeat = key_repeat && action == KEY_PRESSED && held[key_event.code];
     held[key_event.code] = action == KEY_PRESSED;
   }
   keyboard.setRepeat(repeat);

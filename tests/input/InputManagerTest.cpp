@@ -737,6 +737,18 @@ TEST_F(InputWindowTest, SystemKeysNeverActOnARepeat) {
       std::remove(line.substr(saved.size(), line.size() - saved.size() - 2).c_str());
 }
 
+TEST_F(InputWindowTest, WithRepeatOnF11SwitchesBackOnTheWindowMadeAnew) {
+  // F11's release goes to the window that full screen replaced; the next F11
+  // press must still count as a press, not as a repeat of the held key.
+  InputManager::getInstance().setKeyRepeat(true);
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  ASSERT_EQ(xdo("key F11"), 0);
+  ASSERT_TRUE(iterateUntil([&] { return display.isFullScreen(); }));
+  focusCurrentWindow();
+  ASSERT_EQ(xdo("key F11"), 0);
+  EXPECT_TRUE(iterateUntil([&] { return !display.isFullScreen(); }));
+}
+
 // Rows of RGB pixels from a binary PPM file, as capture_window writes it.
 bool readPpm(const std::string &file_name, unsigned int &width, unsigned int &height,
              std::vector<unsigned char> &rgb) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/WindowHandle.hpp>
 
 #include <orvane/core/Manager.h>
 #include <orvane/events/EventJoystick.h>
@@ -122,9 +123,11 @@ class InputManager : public Manager {
   InputHook input_hook;
   bool live_input;
   bool key_repeat;
-  // The window-library keys pressed and not yet released: a press of one of
-  // these is the system repeating it.
+  // The window-library keys pressed and not yet released in the window
+  // held_window: with key repeat on, a press of one of these is the system
+  // repeating it.
   bool held[sf::Keyboard::KeyCount];
+  sf::WindowHandle held_window;
 };
 
 }  // namespace ov
