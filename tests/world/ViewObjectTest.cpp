@@ -246,6 +246,36 @@ TEST_F(ViewObjectWorld, TheBorderStyleIsWrittenWithTheBorder) {
   EXPECT_TRUE(p_copy->isModified(ov::BORDER));
 }
 
+// A true colour of the text and of the frame is written as #rrggbb and read back.
+TEST_F(ViewObjectWorld, TrueColoursAreWrittenAndReadBack) {
+  ViewObject *p_vo = new ViewObject;
+  EXPECT_EQ(p_vo->getRgb(), ov::rgb::WHITE);
+  EXPECT_EQ(p_vo->getBorderColor(), ov::rgb::WHITE);  // The text's, until it has its own.
+  p_vo->setColor(ov::Rgb{255, 136, 0});
+  p_vo->setBorderColor(ov::Rgb{0, 160, 255});
+  EXPECT_EQ(p_vo->getColor(), ov::CUSTOM);
+  std::string text = p_vo->serialize("BORDER,COLOR,");
+  EXPECT_NE(text.find("view_border_rgb:#00a0ff,"), std::string::npos) << text;
+  EXPECT_NE(text.find("view_color:8,view_rgb:#ff8800,"), std::string::npos) << text;
+
+  ProbeViewObject *p_copy = new ProbeViewObject;
+  p_copy->clearViewFlags();
+  p_copy->deserialize(text);
+  EXPECT_EQ(p_copy->getColor(), ov::CUSTOM);
+  EXPECT_EQ(p_copy->getRgb(), (ov::Rgb{255, 136, 0}));
+  EXPECT_EQ(p_copy->getBorderColor(), (ov::Rgb{0, 160, 255}));
+  EXPECT_TRUE(p_copy->isModified(ov::COLOR));
+
+  // A named colour replaces the text's true colour; the frame keeps its own.
+  p_copy->setColor(ov::GREEN);
+  EXPECT_EQ(p_copy->getRgb(), ov::rgb::GREEN);
+  EXPECT_EQ(p_copy->getBorderColor(), (ov::Rgb{0, 160, 255}));
+  // A malformed colour is logged and skipped.
+  p_copy->deserialize("view_rgb:#12345,");
+  EXPECT_EQ(p_copy->getColor(), ov::GREEN);
+  EXPECT_TRUE(log.contains("ViewObject::deserialize(): Warning! view_rgb '#12345'"));
+}
+
 TEST_F(ViewObjectWorld, DrawWithoutAWindowSumsTheFailures) {
   ViewObject *p_vo = new ViewObject;
   p_vo->setViewString("Charge");
@@ -481,6 +511,60 @@ TEST_F(ViewObjectScreen, StaysOnItsScreenPlaceWhereverTheViewIs) {
   p_vo->setLocation(ov::BOTTOM_RIGHT);
   p_vo->draw();
   EXPECT_EQ(screenText(), screenWith({{23, {47, "Score 0"}}}));
+}
+
+// Counts, in rows first_row to last_row, the pixels that hold some of the text
+// colour (red, which the frame's colour has none of) and of the frame colour
+// (blue, which the text's has none of).
+struct Inks {
+  int text = 0, frame = 0;
+};
+Inks inksOf(const sf::Image &image, int first_row, int last_row, int cell_h) {
+  Inks inks;
+  for (unsigned y = (unsigned)(first_row * cell_h); y < (unsigned)((last_row + 1) * cell_h); y++)
+    for (unsigned x = 0; x < image.getSize().x; x++) {
+      sf::Color c = image.getPixel(x, y);
+      inks.text += c.r > 0;
+      inks.frame += c.b > 0;
+    }
+  return inks;
+}
+
+TEST_F(ViewObjectScreen, DrawsTextAndFrameInTrueColoursOfTheirOwn) {
+  ViewObject *p_vo = new ViewObject;
+  p_vo->setViewString("Charge");
+  p_vo->setColor(ov::Rgb{255, 136, 0});
+  p_vo->setBorderColor(ov::Rgb{0, 160, 255});
+  EXPECT_EQ(p_vo->draw(), 0);
+  sf::Image image = ovtest::grabWindow();
+  Inks dashes = inksOf(image, 0, 0, CELL_H), text = inksOf(image, 1, 1, CELL_H);
+  EXPECT_GT(dashes.frame, 0);
+  EXPECT_EQ(dashes.text, 0);
+  EXPECT_GT(text.text, 0);
+  EXPECT_GT(text.frame, 0);  // The bars beside the text.
+  EXPECT_EQ(
+      screenText(),
+      screenWith({{0, {25, "----------"}}, {1, {24, "| Charge 0 |"}}, {2, {25, "----------"}}}));
+}
+
+TEST_F(ViewObjectScreen, ATextBoxDrawsInTrueColoursAndItsMarks) {
+  ov::TextBox *p_box = new ov::TextBox(10, 1);
+  p_box->setPosition(Vector(30, 12));  // Columns 25 to 34 of row 12.
+  p_box->setColor(ov::Rgb{255, 136, 0});
+  p_box->setBorderColor(ov::Rgb{0, 160, 255});
+  p_box->setText("ab[color=#00ff00]cd");
+  EXPECT_EQ(p_box->draw(), 0);
+  sf::Image image = ovtest::grabWindow();
+  Inks above = inksOf(image, 11, 11, CELL_H), row = inksOf(image, 12, 12, CELL_H);
+  EXPECT_GT(above.frame, 0);
+  EXPECT_EQ(above.text, 0);
+  EXPECT_GT(row.text, 0);
+  int marked = 0;  // Pure green, the mark's colour, in the cells of "cd".
+  for (unsigned y = 12 * CELL_H; y < 13 * CELL_H; y++)
+    for (unsigned x = 27 * CELL_W; x < 29 * CELL_W; x++)
+      marked +=
+          image.getPixel(x, y).g > 0 && image.getPixel(x, y).r == 0 && image.getPixel(x, y).b == 0;
+  EXPECT_GT(marked, 0);
 }
 
 TEST_F(ViewObjectScreen, DrawsInItsColour) {
