@@ -167,6 +167,16 @@ TEST_F(ResourceManagerTest, ReadsPaletteAndColourMaps) {
   std::remove(file.c_str());
 }
 
+// The coloured sprite of the file format's documentation, as it stands there.
+TEST_F(ResourceManagerTest, TheDocumentedColouredSpriteLoads) {
+  ASSERT_EQ(rm.loadSprite(DATA_DIR + "/coloured_sprite.txt", "documented"), 0);
+  ov::Frame frame = rm.getSprite("documented")->getFrame(0);
+  EXPECT_EQ(frame.getForegrounds()[2], (ov::Rgb{0xff, 0x40, 0x00}));
+  EXPECT_EQ(frame.getForegrounds()[5], ov::rgb::GREEN);
+  EXPECT_EQ(frame.getBackgrounds()[0], (ov::Rgb{0x20, 0x20, 0x20}));
+  EXPECT_FALSE(frame.getBackgrounds()[9].has_value());
+}
+
 // Files without colours read as they always did, also when a picture row
 // reads "fg", "bg" or "end": rows are counted, not recognised.
 TEST_F(ResourceManagerTest, RowsThatSpellTheMapKeywordsArePicture) {
