@@ -79,7 +79,8 @@ class Frame {
   bool hasCellColors() const;
 
   /// Draws the frame centred on the position (world cells) in the colour, skipping cells that
-  /// hold the transparent code point (0 for none). 0 (also for an empty frame), or -1 at the
+  /// hold the transparent code point (0 for none). Cells with a foreground or background of
+  /// their own are drawn in it (see the class). 0 (also for an empty frame), or -1 at the
   /// first cell that could not be drawn (before start-up, or headless).
   int draw(Vector position, Color color, char32_t transparency) const;
   /// As draw(Vector, Color, char32_t), in the colour r, g, b (each 0 to 255).
