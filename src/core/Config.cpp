@@ -24,30 +24,6 @@ const int COLOR_RGB[] = {0x000000, 0xff0000, 0x00ff00, 0xffff00,
                          0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
 const int CUSTOM_COLOR = 8;
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-// "#rrggbb" (hexadecimal, either case) as 0xRRGGBB; -1 for any other text.
-int parseHexColor(const std::string &text) {
-  if (text.size() != 7 || text[0] != '#')
-    return -1;
-  int rgb = 0;
-  for (size_t i = 1; i < 7; i++) {
-    int digit = hexDigit(text[i]);
-    if (digit < 0)
-      return -1;
-    rgb = rgb * 16 + digit;
-  }
-  return rgb;
-}
-
 // The number of the first line holding the key as an item (at the line's
 // start or after a comma, blanks removed); 0 when no line does.
 int lineOfKey(const std::vector<std::pair<int, std::string>> &lines, const std::string &key) {
@@ -209,7 +185,7 @@ void Config::readBackgroundColor(const NumberedLines &lines, const std::string &
       return;
     }
   }
-  int rgb = parseHexColor(value);
+  int rgb = hexColorToInt(value);
   if (rgb >= 0) {
     setWindowBackgroundRgb(rgb);
     return;

@@ -513,35 +513,52 @@ TEST_F(ViewObjectScreen, StaysOnItsScreenPlaceWhereverTheViewIs) {
   EXPECT_EQ(screenText(), screenWith({{23, {47, "Score 0"}}}));
 }
 
-// Counts, in rows first_row to last_row, the pixels that hold some of the text
-// colour (red, which the frame's colour has none of) and of the frame colour
-// (blue, which the text's has none of).
+// How many pixels of the rectangle (x0, y0 included, x1, y1 not) pass the test.
+template <typename Test>
+int countPixels(const sf::Image &image, unsigned x0, unsigned y0, unsigned x1, unsigned y1,
+                Test test) {
+  int n = 0;
+  for (unsigned y = y0; y < y1; y++)
+    for (unsigned x = x0; x < x1; x++)
+      n += test(image.getPixel(x, y));
+  return n;
+}
+
+// The pixels of rows first_row to last_row that hold some of the text colour
+// (red, which the frame's colour has none of) and of the frame colour (blue,
+// which the text's has none of).
 struct Inks {
   int text = 0, frame = 0;
 };
 Inks inksOf(const sf::Image &image, int first_row, int last_row, int cell_h) {
+  unsigned y0 = (unsigned)(first_row * cell_h), y1 = (unsigned)((last_row + 1) * cell_h);
   Inks inks;
-  for (unsigned y = (unsigned)(first_row * cell_h); y < (unsigned)((last_row + 1) * cell_h); y++)
-    for (unsigned x = 0; x < image.getSize().x; x++) {
-      sf::Color c = image.getPixel(x, y);
-      inks.text += c.r > 0;
-      inks.frame += c.b > 0;
-    }
+  inks.text = countPixels(image, 0, y0, image.getSize().x, y1, [](sf::Color c) { return c.r > 0; });
+  inks.frame =
+      countPixels(image, 0, y0, image.getSize().x, y1, [](sf::Color c) { return c.b > 0; });
   return inks;
+}
+
+// Gives the object an orange text and a blue frame and draws it: the frame's
+// row holds frame ink only, the text's row both (the bars beside the text).
+sf::Image drawInTwoColours(ViewObject *p_vo, int frame_row, int text_row, int cell_h) {
+  p_vo->setColor(ov::Rgb{255, 136, 0});
+  p_vo->setBorderColor(ov::Rgb{0, 160, 255});
+  EXPECT_EQ(p_vo->draw(), 0);
+  sf::Image image = ovtest::grabWindow();
+  Inks frame = inksOf(image, frame_row, frame_row, cell_h);
+  Inks text = inksOf(image, text_row, text_row, cell_h);
+  EXPECT_GT(frame.frame, 0);
+  EXPECT_EQ(frame.text, 0);
+  EXPECT_GT(text.text, 0);
+  EXPECT_GT(text.frame, 0);
+  return image;
 }
 
 TEST_F(ViewObjectScreen, DrawsTextAndFrameInTrueColoursOfTheirOwn) {
   ViewObject *p_vo = new ViewObject;
   p_vo->setViewString("Charge");
-  p_vo->setColor(ov::Rgb{255, 136, 0});
-  p_vo->setBorderColor(ov::Rgb{0, 160, 255});
-  EXPECT_EQ(p_vo->draw(), 0);
-  sf::Image image = ovtest::grabWindow();
-  Inks dashes = inksOf(image, 0, 0, CELL_H), text = inksOf(image, 1, 1, CELL_H);
-  EXPECT_GT(dashes.frame, 0);
-  EXPECT_EQ(dashes.text, 0);
-  EXPECT_GT(text.text, 0);
-  EXPECT_GT(text.frame, 0);  // The bars beside the text.
+  drawInTwoColours(p_vo, 0, 1, CELL_H);
   EXPECT_EQ(
       screenText(),
       screenWith({{0, {25, "----------"}}, {1, {24, "| Charge 0 |"}}, {2, {25, "----------"}}}));
@@ -550,21 +567,12 @@ TEST_F(ViewObjectScreen, DrawsTextAndFrameInTrueColoursOfTheirOwn) {
 TEST_F(ViewObjectScreen, ATextBoxDrawsInTrueColoursAndItsMarks) {
   ov::TextBox *p_box = new ov::TextBox(10, 1);
   p_box->setPosition(Vector(30, 12));  // Columns 25 to 34 of row 12.
-  p_box->setColor(ov::Rgb{255, 136, 0});
-  p_box->setBorderColor(ov::Rgb{0, 160, 255});
   p_box->setText("ab[color=#00ff00]cd");
-  EXPECT_EQ(p_box->draw(), 0);
-  sf::Image image = ovtest::grabWindow();
-  Inks above = inksOf(image, 11, 11, CELL_H), row = inksOf(image, 12, 12, CELL_H);
-  EXPECT_GT(above.frame, 0);
-  EXPECT_EQ(above.text, 0);
-  EXPECT_GT(row.text, 0);
-  int marked = 0;  // Pure green, the mark's colour, in the cells of "cd".
-  for (unsigned y = 12 * CELL_H; y < 13 * CELL_H; y++)
-    for (unsigned x = 27 * CELL_W; x < 29 * CELL_W; x++)
-      marked +=
-          image.getPixel(x, y).g > 0 && image.getPixel(x, y).r == 0 && image.getPixel(x, y).b == 0;
-  EXPECT_GT(marked, 0);
+  sf::Image image = drawInTwoColours(p_box, 11, 12, CELL_H);
+  // Pure green, the mark's colour, in the cells of "cd".
+  EXPECT_GT(countPixels(image, 27 * CELL_W, 12 * CELL_H, 29 * CELL_W, 13 * CELL_H,
+                        [](sf::Color c) { return c.g > 0 && c.r == 0 && c.b == 0; }),
+            0);
 }
 
 TEST_F(ViewObjectScreen, DrawsInItsColour) {
