@@ -55,6 +55,7 @@
 #include <orvane/path/PathFind.h>
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
+#include <orvane/resources/RexPaint.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/SceneGraph.h>

@@ -13,6 +13,7 @@
 #include <orvane/core/utf8.h>
 #include <orvane/graphics/Rgb.h>
 #include "graphics/hooks.h"
+#include "resources/RexSprite.h"
 
 namespace ov {
 
@@ -539,6 +540,10 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
   if (sprite_count == MAX_SPRITES) {
     logger().writeLog("ResourceManager::loadSprite(): Error! Cannot add more Sprites (max is %d).",
                       MAX_SPRITES);
+  } else if (isRexPaintFile(filename)) {
+    // A REXPaint picture: one frame whose cells carry their own colours.
+    logger().writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
+    p_new = loadRexPaintSprite(filename);
   } else {
     logger().writeLog("ResourceManager::loadSprite(): Loading sprite '%s'.", filename.c_str());
     std::ifstream file(filename);

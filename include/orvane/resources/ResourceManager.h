@@ -32,8 +32,10 @@ class ResourceManager : public Manager {
   void shutDown() override;
 
   /// Reads a sprite file (the format is in docs/formats.md) and keeps the sprite under the
-  /// label. 0; or -1 when not started, when MAX_SPRITES are held, or when the file cannot
-  /// be opened or is broken (the log names the line), and the table is left as it was.
+  /// label. A file whose name ends in ".xp" is a REXPaint picture: one frame whose cells carry
+  /// their own foregrounds and backgrounds (see saveRexPaint()). 0; or -1 when not started,
+  /// when MAX_SPRITES are held, or when the file cannot be opened or is broken (the log names
+  /// the line, or the fault), and the table is left as it was.
   int loadSprite(std::string filename, std::string label);
   /// Destroys the first sprite with the label. 0, or -1 when there is none or the manager
   /// is not started. Objects still showing it must be given another sprite first.
