@@ -126,15 +126,15 @@ bool TileAtlas::addFallback(char32_t code_point, const sf::Image &cell_image) {
   return true;
 }
 
-void TileAtlas::appendCell(std::vector<sf::Vertex> &vertices, float left, float top,
-                           const Piece &piece, sf::Color fg, sf::Color bg) const {
-  const sf::FloatRect cell(left, top, (float)getCellWidth(), (float)getCellHeight());
+void TileAtlas::appendCell(std::vector<sf::Vertex> &vertices, const sf::FloatRect &cell,
+                           const sf::FloatRect &glyph, const Piece &piece, sf::Color fg,
+                           sf::Color bg) const {
   if (bg.a != 0) {
     const sf::Vector2f white = getWhiteTexel();
     appendQuad(vertices, cell, sf::FloatRect(white.x, white.y, 0, 0), bg);
   }
   if (!piece.blank)
-    appendQuad(vertices, cell, sf::FloatRect(piece.rect), fg);
+    appendQuad(vertices, glyph, sf::FloatRect(piece.rect), fg);
 }
 
 }  // namespace ov

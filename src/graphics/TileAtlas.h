@@ -47,11 +47,10 @@ class TileAtlas {
   /// pixels) whose alpha is the glyph's coverage. False (logged) when the texture cannot grow.
   bool addFallback(char32_t code_point, const sf::Image &cell_image);
 
-  /// Appends a cell as two quads of triangles: its background over [left, left + cell width) x
-  /// [top, top + cell height) unless bg's alpha is 0, then the code point's piece (found
-  /// before with find) in fg.
-  void appendCell(std::vector<sf::Vertex> &vertices, float left, float top, const Piece &piece,
-                  sf::Color fg, sf::Color bg) const;
+  /// Appends a cell as triangles: its background over `cell` unless bg's alpha is 0, then the
+  /// piece (found before with find) in fg over `glyph` (the cell, or the cell shaken).
+  void appendCell(std::vector<sf::Vertex> &vertices, const sf::FloatRect &cell,
+                  const sf::FloatRect &glyph, const Piece &piece, sf::Color fg, sf::Color bg) const;
 
  private:
   bool growFallbackRows();
