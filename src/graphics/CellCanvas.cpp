@@ -221,6 +221,10 @@ bool CellCanvas::farOutside(sf::Vector2f point) const {
 namespace {
 
 bool boxClearOfCentres(const CellBox &box) {
+  // Whole-pixel edges, the usual case, first.
+  if ((float)(int)box.left == box.left && (float)(int)box.top == box.top &&
+      (float)(int)box.right == box.right && (float)(int)box.bottom == box.bottom)
+    return box.left < box.right && box.top < box.bottom;
   return box.left < box.right && box.top < box.bottom && clearOfCentres(box.left) &&
          clearOfCentres(box.top) && clearOfCentres(box.right) && clearOfCentres(box.bottom);
 }

@@ -21,6 +21,17 @@
 
 namespace ov {
 
+namespace {
+
+// The first pixel of cell i, of cells size pixels wide: round(i * size), with
+// size = pixels / cells, worked out in double so that whole cells land on
+// the very pixel the rule gives.
+double cellEdge(double i, int pixels, int cells) {
+  return std::floor(i * (double)pixels / (double)cells + 0.5);
+}
+
+}  // namespace
+
 DisplayManager::DisplayManager()
     : p_window(nullptr),
       window_horizontal_pixels(0),
@@ -310,6 +321,12 @@ int DisplayManager::createTextAndRectangle() {
         "glyphs missing from the font go unreported.",
         Config::getInstance().getFontFile().c_str());
   CellFit fit = fitGlyphs();
+  column_edges.clear();
+  for (int i = 0; i <= window_horizontal_chars; i++)
+    column_edges.push_back((float)cellEdge(i, window_horizontal_pixels, window_horizontal_chars));
+  row_edges.clear();
+  for (int j = 0; j <= window_vertical_chars; j++)
+    row_edges.push_back((float)cellEdge(j, window_vertical_pixels, window_vertical_chars));
   p_text->setCharacterSize(glyph_size);
 
   // The batch draws the text's glyphs, from the font just loaded.
@@ -538,17 +555,6 @@ int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, Rgb fg) {
   return drawCodePoint(world_pos, ch, fg, nullptr);
 }
 
-namespace {
-
-// The first pixel of cell i, of cells size pixels wide: round(i * size), with
-// size = pixels / cells, worked out in double so that whole cells land on
-// the very pixel the rule gives.
-double cellEdge(double i, int pixels, int cells) {
-  return std::floor(i * (double)pixels / (double)cells + 0.5);
-}
-
-}  // namespace
-
 // The pixels of the view cell at view (in cells): cell (i, j) covers x from
 // round(i * cw) to round((i + 1) * cw) - 1 and y likewise, so that cells tile
 // the window with no gap and no overlap. A cell at a fraction of a cell is
@@ -557,7 +563,17 @@ CellBox DisplayManager::cellBox(Vector view) const {
   CellBox box{0, 0, 0, 0};
   if (window_horizontal_chars <= 0 || window_vertical_chars <= 0)
     return box;
-  double x = view.getX(), y = view.getY();
+  // Whole cells inside the window, most of what is drawn: from the tables.
+  float fx = view.getX(), fy = view.getY();
+  if (fx >= 0 && fy >= 0 && fx < (float)window_horizontal_chars &&
+      fy < (float)window_vertical_chars &&
+      column_edges.size() == (size_t)window_horizontal_chars + 1 &&
+      row_edges.size() == (size_t)window_vertical_chars + 1) {
+    size_t ci = (size_t)fx, cj = (size_t)fy;
+    if ((float)ci == fx && (float)cj == fy)
+      return CellBox{column_edges[ci], row_edges[cj], column_edges[ci + 1], row_edges[cj + 1]};
+  }
+  double x = fx, y = fy;
   double i = std::floor(x), j = std::floor(y);
   double dx = (x - i) * window_horizontal_pixels / window_horizontal_chars;
   double dy = (y - j) * window_vertical_pixels / window_vertical_chars;

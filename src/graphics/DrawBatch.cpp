@@ -68,6 +68,15 @@ GlyphQuad &GlyphTable::get(char32_t code) {
   return quad;
 }
 
+void GlyphTable::forgetFits() {
+  for (std::unique_ptr<Page> &page : pages)
+    if (page)
+      for (GlyphQuad &quad : *page)
+        quad.fit_width = 0;
+  for (auto &entry : beyond_bmp)
+    entry.second.fit_width = 0;
+}
+
 char32_t GlyphTable::codePointOf(char ch) {
   unsigned char index = (unsigned char)ch;
   if (!char_known[index]) {
@@ -128,6 +137,7 @@ void DrawBatch::reset(const sf::Font *p_new_font, unsigned int new_character_siz
 void DrawBatch::setCellFit(const CellFit &new_fit) {
   fit = new_fit;
   lines.reset(fit.thickness);
+  glyphs.forgetFits();
 }
 
 void DrawBatch::clear() { vertices.clear(); }
@@ -228,22 +238,27 @@ void DrawBatch::addCell(const CellDraw &cell) {
 sf::Vector2f DrawBatch::glyphOrigin(char32_t code, const CellBox &box) {
   if (isLineGlyph(code))
     return sf::Vector2f(box.left, box.top);
-  const GlyphQuad &q = glyphs.get(code);
+  GlyphQuad &q = glyphs.get(code);
   int width = pixelsAcross(box.left, box.right), height = pixelsAcross(box.top, box.bottom);
-  // Whole pixels from the box's corner: a cell on whole pixels keeps its glyph there.
-  float across = std::floor(((float)width - q.advance) / 2);
-  int above = (height - (fit.ascent + fit.descent)) / 2;
-  if (above < 0)
-    above = 0;
-  // A bold glyph a little wider than its advance moves over to stay whole,
-  // where the cell is wide enough for it (padding aside).
-  float x = box.left + across;
-  float ink_left = x + q.left + 1, ink_right = x + q.right - 1;
-  if (ink_right > box.right)
-    x -= std::fmin(ink_right - box.right, ink_left - box.left);
-  else if (ink_left < box.left)
-    x += std::fmin(box.left - ink_left, box.right - ink_right);
-  return sf::Vector2f(x, box.top + (float)(above + fit.ascent) - (float)character_size);
+  if (width != q.fit_width || height != q.fit_height) {
+    // Whole pixels from the box's corner: a cell on whole pixels keeps its glyph there.
+    float across = std::floor(((float)width - q.advance) / 2);
+    int above = (height - (fit.ascent + fit.descent)) / 2;
+    if (above < 0)
+      above = 0;
+    // A bold glyph a little wider than its advance moves over to stay whole,
+    // where the cell is wide enough for it (padding aside).
+    float ink_left = across + q.left + 1, ink_right = across + q.right - 1;
+    if (ink_right > (float)width)
+      across -= std::fmin(ink_right - (float)width, ink_left);
+    else if (ink_left < 0)
+      across += std::fmin(-ink_left, (float)width - ink_right);
+    q.fit_width = width;
+    q.fit_height = height;
+    q.fit_x = across;
+    q.fit_y = (float)(above + fit.ascent) - (float)character_size;
+  }
+  return sf::Vector2f(box.left + q.fit_x, box.top + q.fit_y);
 }
 
 bool DrawBatch::addShape(const sf::Shape &shape) {

@@ -26,6 +26,10 @@ struct GlyphQuad {
   float advance;  // How far the pen moves past it, in pixels.
   float left, top, right, bottom;
   float u1, v1, u2, v2;
+  // Where the origin sits in a cell of fit_width x fit_height pixels (the
+  // last asked for), from its top-left corner.
+  int fit_width, fit_height;
+  float fit_x, fit_y;
 };
 
 // The glyph quads of one font at one character size, asked of the font once
@@ -43,6 +47,8 @@ class GlyphTable {
   void reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold,
              const FontCoverage *p_new_coverage = nullptr);
   GlyphQuad &get(char32_t code);
+  // The glyphs' places in their cells are worked out again (a new cell fit).
+  void forgetFits();
   // The code point a char stands for, as sf::String converts it with the
   // global locale (the same for ASCII; other bytes as the locale has them).
   char32_t codePointOf(char ch);

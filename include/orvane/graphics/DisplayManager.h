@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics.hpp>
 
@@ -228,7 +229,9 @@ class DisplayManager : public Manager {
   sf::RectangleShape *p_rectangle;
   sf::Color background_color;
   sf::Text *p_text;
-  unsigned int glyph_size;  // The glyphs' character size, fitted to the cell.
+  unsigned int glyph_size;          // The glyphs' character size, fitted to the cell.
+  std::vector<float> column_edges;  // The first pixel of each view column, and the last's end.
+  std::vector<float> row_edges;
   int shake_duration;
   int shake_x_severity;
   int shake_y_severity;
