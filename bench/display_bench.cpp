@@ -17,6 +17,8 @@
 // and a random true-colour background of its own, every frame: the work of
 // libtcod_bench's BM_LibtcodFullScreenColours.
 //
+// BM_FullScreenTileset draws with a tileset (see there).
+//
 // BM_RandomScreen fills every cell with a random glyph each frame (from eight
 // screens made up front): its second argument is the alphabet, 0 printable
 // ASCII drawn as char, 1 the same as char32_t, 2 code points from box drawing,
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include <orvane/orvane.h>
+#include "graphics/charmaps.h"
 
 namespace {
 
@@ -236,6 +239,40 @@ void BM_RandomScreen(benchmark::State &state) {
 void BM_FortyPercentScreen(benchmark::State &state) { frames(state, 40); }
 void BM_EmptyFrame(benchmark::State &state) { frames(state, 0); }
 
+// With a tileset: ov-tileset.png (16 x 16 tiles of 12 x 20 pixels in code page
+// 437 order, made from the shipped font at build time) in the same 960 x 1000
+// window of 80 x 50 cells, every cell a random one of its 256 glyphs in a
+// random true colour on a random true-colour background, every frame: what
+// libtcod's BM_LibtcodFullScreenTileset draws. Mode 0 cell by cell, 1 batch.
+void BM_FullScreenTileset(benchmark::State &state) {
+  setenv("ORVANE_LOG", "/dev/null", 1);
+  ov::Config::getInstance().loadConfig(
+      "headless:false,window_horizontal_chars:80,window_vertical_chars:50,"
+      "font_file:ov-tileset.png,tile_layout:cp437,tile_scale:1," +
+      modeConfig(state.range(0)));
+  if (ov::LogManager::getInstance().startUp() != 0 ||
+      ov::DisplayManager::getInstance().startUp() != 0) {
+    stopDisplay();
+    state.SkipWithError("no window could be opened, or no ov-tileset.png");
+    return;
+  }
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  Random random;
+  for (auto _ : state) {
+    for (int y = 0; y < ROWS; y++)
+      for (int x = 0; x < COLUMNS; x++) {
+        unsigned int r = random.next(), s = random.next();
+        display.drawChar(
+            ov::Vector((float)x, (float)y), ov::CP437_TO_UNICODE[r >> 24],
+            ov::Rgb{(unsigned char)r, (unsigned char)(r >> 8), (unsigned char)(r >> 16)},
+            ov::Rgb{(unsigned char)s, (unsigned char)(s >> 8), (unsigned char)(s >> 16)});
+      }
+    display.swapBuffers();
+  }
+  setCounters(state);
+  stopDisplay();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -251,6 +288,11 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark("BM_FortyPercentScreen", BM_FortyPercentScreen),
         benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame)})
     p_bench->ArgName("batch")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_FullScreenTileset", BM_FullScreenTileset)
+      ->ArgName("batch")
+      ->Arg(1)
+      ->Arg(0)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_RandomScreen", BM_RandomScreen)
       ->ArgNames({"batch", "alphabet"})
       ->ArgsProduct({{2, 1, 0}, {0, 1, 2}})

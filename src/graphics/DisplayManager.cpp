@@ -16,6 +16,7 @@
 #include "graphics/DrawBatch.h"
 #include "graphics/FontCoverage.h"
 #include "graphics/LineGlyphs.h"
+#include "graphics/TileDrawing.h"
 #include "graphics/hooks.h"
 #include "graphics/x11.h"
 
@@ -97,15 +98,22 @@ int DisplayManager::startUp() {
   }
 
   releaseAll();  // What an earlier, failed start-up left open.
+  if (TileDrawing::isTilesetFile(config.getFontFile()) && useTileset() != 0)
+    return -1;
   if (openWindow() != 0)
     return -1;
-  if (!font.loadFromFile(config.getFontFile())) {
+  if (!font.loadFromFile(textFontFile())) {
     log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
-                 config.getFontFile().c_str());
+                 textFontFile().c_str());
     return -1;
   }
   if (createTextAndRectangle() != 0)
     return -1;
+  if (p_tiles) {
+    if (!p_tiles->start(&font, glyph_size, p_coverage.get(), p_batch->getCellFit()))
+      return -1;
+    p_batch->setTexture(&p_tiles->getTexture());
+  }
 
   int background = config.getWindowBackgroundRgb();  // 0xRRGGBB, a name's too.
   setBackgroundColor(Rgb{(unsigned char)(background >> 16), (unsigned char)(background >> 8),
@@ -114,6 +122,34 @@ int DisplayManager::startUp() {
   Manager::startUp();
   log.writeLog(5, "DisplayManager::startUp(): successfully started.");
   return 0;
+}
+
+// A tileset decides the cells' size: tile x tile_scale pixels, and the window is
+// the cells times that, whatever pixel sizes the configuration gives.
+int DisplayManager::useTileset() {
+  p_tiles.reset(new (std::nothrow) TileDrawing);
+  if (!p_tiles || p_tiles->load() != 0) {
+    p_tiles.reset();
+    return -1;
+  }
+  const int width = window_horizontal_chars * p_tiles->getCellWidth();
+  const int height = window_vertical_chars * p_tiles->getCellHeight();
+  if (width != window_horizontal_pixels || height != window_vertical_pixels)
+    LogManager::getInstance().writeLog(
+        "DisplayManager::startUp(): The tileset '%s' makes a cell %d x %d pixels: the window is "
+        "%d x %d pixels, not the %d x %d configured.",
+        Config::getInstance().getFontFile().c_str(), p_tiles->getCellWidth(),
+        p_tiles->getCellHeight(), width, height, window_horizontal_pixels, window_vertical_pixels);
+  window_horizontal_pixels = width;
+  window_vertical_pixels = height;
+  return 0;
+}
+
+// The TrueType font the text is drawn with: with a tileset, the fallback font
+// that draws what the tileset lacks.
+std::string DisplayManager::textFontFile() const {
+  const Config &config = Config::getInstance();
+  return p_tiles ? config.getFontFallback() : config.getFontFile();
 }
 
 int DisplayManager::openWindow() {
@@ -243,9 +279,18 @@ void DisplayManager::letterbox(int width, int height) {
   float scale = std::fmin((float)width / grid_width, (float)height / grid_height);
   float shown_width = grid_width * scale / (float)width;
   float shown_height = grid_height * scale / (float)height;
+  float left = (1 - shown_width) / 2, top = (1 - shown_height) / 2;
+  if (p_tiles && scale >= 1) {
+    // A tileset keeps a whole number of window pixels to a grid pixel where the
+    // window allows, on whole pixels: every tile pixel stays a square block.
+    scale = std::floor(scale);
+    shown_width = grid_width * scale / (float)width;
+    shown_height = grid_height * scale / (float)height;
+    left = std::floor((width - grid_width * scale) / 2) / (float)width;
+    top = std::floor((height - grid_height * scale) / 2) / (float)height;
+  }
   sf::View view(sf::FloatRect(0, 0, grid_width, grid_height));
-  view.setViewport(
-      sf::FloatRect((1 - shown_width) / 2, (1 - shown_height) / 2, shown_width, shown_height));
+  view.setViewport(sf::FloatRect(left, top, shown_width, shown_height));
   p_window->setView(view);
   LogManager::getInstance().writeLog(
       5, "DisplayManager::letterbox(): Window of %dx%d pixels shows the grid at %.0fx%.0f.", width,
@@ -317,11 +362,11 @@ int DisplayManager::createTextAndRectangle() {
 
   // Which code points the font lacks, and its ascent and descent: read from the same file.
   p_coverage.reset(new (std::nothrow) FontCoverage);
-  if (p_coverage && !p_coverage->open(Config::getInstance().getFontFile()))
+  if (p_coverage && !p_coverage->open(textFontFile()))
     log.writeLog(
         "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
         "glyphs missing from the font go unreported.",
-        Config::getInstance().getFontFile().c_str());
+        textFontFile().c_str());
   CellFit fit = fitGlyphs();
   column_edges.clear();
   for (int i = 0; i <= window_horizontal_chars; i++)
@@ -340,7 +385,8 @@ int DisplayManager::createTextAndRectangle() {
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   p_batch->setCellFit(fit);
   batch_drawing = Config::getInstance().getBatchDrawing();
-  retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing();
+  // Tiles are drawn by the batch: the canvas composes font glyphs only.
+  retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing() && !p_tiles;
   retained_fractional = Config::getInstance().getRetainedFractional();
   p_batch->setShapesAsPolygons(retained_drawing);
   p_canvas.reset();
@@ -435,6 +481,7 @@ void DisplayManager::releaseAll() {
   delete p_rectangle;
   p_rectangle = nullptr;
   p_batch.reset();
+  p_tiles.reset();
   p_coverage.reset();
 }
 
@@ -595,6 +642,14 @@ int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
   float sx = (float)shake_x, sy = (float)shake_y;
   cell.glyph_box =
       CellBox{cell.box.left + sx, cell.box.top + sy, cell.box.right + sx, cell.box.bottom + sy};
+  if (p_tiles && p_tiles->draws(code)) {
+    tile_vertices.clear();
+    p_tiles->appendCell(tile_vertices, cell.box, cell.glyph_box, code, color, cell.background);
+    p_batch->addVertices(tile_vertices);
+    if (!batch_drawing)
+      p_batch->flush(*p_window);
+    return 0;
+  }
   cell.origin = p_batch->glyphOrigin(code, cell.glyph_box);
   cell.code = code;
   cell.color = color;

@@ -321,13 +321,19 @@ bool DrawBatch::addShape(const sf::Shape &shape) {
 void DrawBatch::setShapesAsPolygons(bool polygons) { shapes_as_polygons = polygons; }
 
 void DrawBatch::flush(sf::RenderTarget &target) {
-  if (vertices.empty() || !p_font)
+  if (vertices.empty() || (!p_font && !p_texture))
     return;
   // The page is read only now: looking glyphs up may have grown it since.
   target.draw(vertices.data(), vertices.size(), sf::Triangles,
-              sf::RenderStates(&p_font->getTexture(character_size)));
+              sf::RenderStates(p_texture ? p_texture : &p_font->getTexture(character_size)));
   countDraw(vertices.size());
   vertices.clear();
+}
+
+void DrawBatch::setTexture(const sf::Texture *p_new_texture) { p_texture = p_new_texture; }
+
+void DrawBatch::addVertices(const std::vector<sf::Vertex> &more) {
+  vertices.insert(vertices.end(), more.begin(), more.end());
 }
 
 const GlyphQuad &DrawBatch::glyphQuad(char32_t code) { return glyphs.get(code); }

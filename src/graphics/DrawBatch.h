@@ -144,6 +144,13 @@ class DrawBatch {
   // empties the list. Nothing is drawn when nothing is pending.
   void flush(sf::RenderTarget &target);
 
+  // Draws with this texture instead of the font's glyph page (none: the page
+  // again): a tileset's, which keeps the same white square at its top-left
+  // corner, so that rectangles, lines and shapes draw as before.
+  void setTexture(const sf::Texture *p_new_texture);
+  // Triangles made elsewhere, textured from that texture.
+  void addVertices(const std::vector<sf::Vertex> &more);
+
   const GlyphQuad &glyphQuad(char32_t code);
   // The vertices this one character hands to the window.
   std::size_t glyphVertices(char32_t code);
@@ -164,6 +171,7 @@ class DrawBatch {
   LineGlyphs lines;
   CellFit fit;
   const sf::Font *p_font;
+  const sf::Texture *p_texture = nullptr;
   unsigned int character_size;
   std::vector<sf::Vertex> vertices;
   std::vector<sf::Vector2f> points;  // The shape being added.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <libtcod.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,7 +20,7 @@
 namespace {
 
 std::string tempPath(const std::string &name) {
-  return ::testing::TempDir() + "orvane-rexsprite-" + name;
+  return ::testing::TempDir() + "orvane-rexsprite-" + std::to_string(getpid()) + "-" + name;
 }
 
 class RexPaintSprite : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <libtcod.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -27,7 +28,7 @@ using Bytes = std::vector<unsigned char>;
 const TCOD_ColorRGB MAGENTA = {255, 0, 255};
 
 std::string tempPath(const std::string &name) {
-  return ::testing::TempDir() + "orvane-rexpaint-" + name;
+  return ::testing::TempDir() + "orvane-rexpaint-" + std::to_string(getpid()) + "-" + name;
 }
 
 bool isMagenta(TCOD_ColorRGB c) { return c.r == 255 && c.g == 0 && c.b == 255; }

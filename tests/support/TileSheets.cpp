@@ -1,6 +1,7 @@
 #include "TileSheets.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -91,7 +92,8 @@ std::vector<sf::Color> expectedTile(const TileSheet &sheet, TCOD_Tileset *p_tcod
 }
 
 std::string tempImagePath(const std::string &name) {
-  return ::testing::TempDir() + "orvane-tiles-" + name;
+  // The process's own: tests run side by side.
+  return ::testing::TempDir() + "orvane-tiles-" + std::to_string(getpid()) + "-" + name;
 }
 
 }  // namespace ovtest

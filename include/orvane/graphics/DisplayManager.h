@@ -21,6 +21,7 @@ struct CellBox;
 struct CellDraw;
 struct CellFit;
 class FontCoverage;
+class TileDrawing;
 
 /// Where drawString() puts its text relative to the position.
 enum Justification : int {
@@ -57,6 +58,13 @@ class DisplayManager : public Manager {
   /// Opens the window (the window_* settings), centred on the screen and shrunk to fit a
   /// smaller screen, and loads the font (font_file). 0, or -1 (logged) when the window or the
   /// font cannot be had. Headless, it opens nothing and returns 0.
+  ///
+  /// A font_file naming a PNG or BMP image is a tileset (cut as the tile_* settings say): a
+  /// cell is then exactly a tile times tile_scale pixels and the window the cells times that
+  /// (window_horizontal_pixels and window_vertical_pixels give way; the log says so), each
+  /// cell draws its tile coloured by its foreground over its background, and a code point
+  /// the tileset lacks comes from font_fallback, fitted to the cell (logged once each).
+  /// Retained drawing does not apply: such frames are drawn by the batch.
   int startUp() override;
   /// Closes the window and frees the font, text and rectangle.
   void shutDown() override;
@@ -183,7 +191,9 @@ class DisplayManager : public Manager {
   bool isFullScreen() const;
 
   /// Fits the cell grid into a window of this many pixels: as large as it goes
-  /// with its proportions kept, centred, bars on the other axis. The input
+  /// with its proportions kept, centred, bars on the other axis. With a tileset
+  /// (font_file naming a PNG or BMP image) the grid is shown at a whole-number
+  /// scale, on whole pixels, wherever the window holds it once or more. The input
   /// manager calls it when the window is resized.
   void letterbox(int width, int height);
 
@@ -213,6 +223,8 @@ class DisplayManager : public Manager {
   int createWindow(bool want_full_screen, const sf::VideoMode &desktop);
   void fitDesktop(int desktop_width, int desktop_height);
   int createTextAndRectangle();
+  int useTileset();
+  std::string textFontFile() const;
   void releaseAll();
   int shakeOffset(int severity) const;
   void flushBatch() const;
@@ -241,7 +253,9 @@ class DisplayManager : public Manager {
   std::unique_ptr<DrawBatch> p_batch;
   std::unique_ptr<FontCoverage> p_coverage;
   bool batch_drawing;
-  std::unique_ptr<CellCanvas> p_canvas;  // With "retained_drawing" on.
+  std::unique_ptr<CellCanvas> p_canvas;   // With "retained_drawing" on.
+  std::unique_ptr<TileDrawing> p_tiles;   // With font_file naming a tileset image.
+  std::vector<sf::Vertex> tile_vertices;  // One cell's, reused.
   bool retained_drawing;
   bool retained_fractional;  // Frames off whole pixels kept too, not exactly the batch.
   // Whether the frame being drawn still goes to the canvas, and the colour it
