@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <queue>
 #include <string>
 #include <unordered_set>
@@ -314,6 +316,9 @@ class Search {
   int victoryStep() const { return victory_step; }
   bool verbose = true;
   bool forgiving = false;  // Weigh presses by how late they may come (unforgiving()).
+  // Another way to succeed: the node has found its way back onto a known
+  // winning path (the caller checks that the path then wins).
+  std::function<bool(const Node &)> rejoins;
 
  private:
   struct Entry {
@@ -342,6 +347,10 @@ class Search {
         continue;  // A spike sent it back.
       Node child{p_player->getState(), world().getView(), keys, from.step + HOLD_STEPS, index,
                  from.penalty};
+      if (rejoins && rejoins(child)) {
+        found = child;
+        return true;
+      }
       if (forgiving)
         child.penalty += unforgiving(from, keys);  // Plays from `from` again: after the copy.
       add(child);
@@ -612,13 +621,22 @@ class SlackMeter {
         plan(winning),
         replaying(p_playing, spawn_place) {}
 
-  static constexpr int MAX_SHIFT = 8;                 // Steps either way worth telling apart.
-  static constexpr std::size_t REPAIR_BUDGET = 1500;  // Expansions of a rescue search.
+  static constexpr int MAX_SHIFT = 6;  // Steps either way worth telling apart.
+  std::size_t rescue_budget = 800;     // Expansions of a rescue search.
+  int only_step = -1;                  // Measures only the presses of this step, when set.
 
   std::vector<Press> measure(const Node &start) {
     replaying.record(start, plan);
+    indexPath();
     std::vector<Press> presses = pressesOf(plan);
+    if (only_step >= 0)
+      presses.erase(std::remove_if(presses.begin(), presses.end(),
+                                   [this](const Press &press) { return press.step != only_step; }),
+                    presses.end());
     for (Press &press : presses) {
+      // Nobody can press before the game starts: the first press is as early as it gets.
+      if (press.step == 0)
+        press.early = MAX_SHIFT;
       while (press.early < MAX_SHIFT && holds(press, -(press.early + 1)))
         press.early++;
       while (press.late < MAX_SHIFT && holds(press, press.late + 1))
@@ -673,15 +691,59 @@ class SlackMeter {
     }
     // A player who reacts: a short search from there.
     rescue_searches++;
-    Search rescue(p_player, field, spawn, REPAIR_BUDGET);
+    Search rescue(p_player, field, spawn, rescue_budget);
     rescue.verbose = false;
+    int tries = 0;
+    rescue.rejoins = [this, &tries, &press](const Node &node) {
+      return tries < MAX_REJOIN_TRIES && rejoin(node, press.step, tries);
+    };
     return !rescue.run(there).empty();
   }
+
+  // Cells of the winning path, and the steps at which the player was in them.
+  void indexPath() {
+    for (int s = 0; s < replaying.length(); s++)
+      on_path[cellOf(replaying.at(s).player.position)].push_back(s);
+  }
+
+  static std::pair<long, long> cellOf(ov::Vector where) {
+    return {std::lround(where.getX()), std::lround(where.getY())};
+  }
+
+  // True when the node is close to where the winning path was after the
+  // press (same gravity, same footing, within REJOIN_CELLS) and the rest of
+  // the path, played from there, reaches the flag.
+  bool rejoin(const Node &node, int after, int &tries) {
+    std::pair<long, long> cell = cellOf(node.player.position);
+    for (long dy = -1; dy <= 1; dy++)
+      for (long dx = -1; dx <= 1; dx++) {
+        auto near = on_path.find({cell.first + dx, cell.second + dy});
+        if (near == on_path.end())
+          continue;
+        for (int s : near->second) {
+          const Player::State &was = replaying.at(s).player;
+          if (s <= after || was.gravity != node.player.gravity ||
+              was.on_ground != node.player.on_ground ||
+              std::fabs(was.position.getX() - node.player.position.getX()) > REJOIN_CELLS ||
+              std::fabs(was.position.getY() - node.player.position.getY()) > REJOIN_CELLS)
+            continue;
+          if (++tries > MAX_REJOIN_TRIES)
+            return false;
+          if (replaying.play(node, plan, (std::size_t)s) == Playback::FLAG)
+            return true;
+        }
+      }
+    return false;
+  }
+
+  static constexpr double REJOIN_CELLS = 0.75;
+  static constexpr int MAX_REJOIN_TRIES = 24;
 
   Player *p_player;
   const DistanceField &field;
   ov::Vector spawn;
   const std::vector<Keys> &plan;
+  std::map<std::pair<long, long>, std::vector<int>> on_path;
   Playback replaying;
   std::size_t rescue_searches = 0;
 };
@@ -746,6 +808,8 @@ int record(const std::string &plan, const std::string &out) {
 struct Options {
   bool slack = false;     // Measure and print the slack of the path found, record nothing.
   bool forgiving = true;  // Prefer presses that may come a step or two late.
+  std::size_t rescue_budget = 800;  // Expansions of each search that tries to save a moved press.
+  int only_step = -1;               // Measure only the presses of this step.
   std::string out = "gravity_flip_win.rec";
 };
 
@@ -781,6 +845,8 @@ int search(const Options &options) {
     std::fflush(stdout);
     started = std::chrono::steady_clock::now();
     SlackMeter meter(p_player, field, spawn, steps);
+    meter.rescue_budget = options.rescue_budget;
+    meter.only_step = options.only_step;
     std::vector<Press> presses = meter.measure(start);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("solve_level: slack measured in %.1f s (%zu rescue searches)\n", seconds,
@@ -821,13 +887,19 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--slack") == 0) {
       options.slack = true;
+    } else if (std::strcmp(argv[i], "--rescue") == 0 && i + 1 < argc) {
+      options.rescue_budget = (std::size_t)std::atol(argv[++i]);
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      options.only_step = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--hasty") == 0) {
       options.forgiving = false;
     } else if (argv[i][0] != '-' && !named) {
       options.out = argv[i];
       named = true;
     } else {
-      std::fprintf(stderr, "usage: solve_level [--slack] [--hasty] [OUT.rec]\n");
+      std::fprintf(
+          stderr,
+          "usage: solve_level [--slack [--rescue EXPANSIONS] [--only STEP]] [--hasty] [OUT.rec]\n");
       return 2;
     }
   }
