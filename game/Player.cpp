@@ -8,6 +8,8 @@
 #include <orvane/events/EventView.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/utility.h>
+#include <orvane/graphics/Animation.h>
+#include <orvane/graphics/Sprite.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/ViewObject.h>
@@ -114,6 +116,18 @@ int Player::eventHandler(const ov::Event *p_e) {
     return 1;
   }
   return 0;
+}
+
+int Player::draw() {
+  ov::Animation drawn = getAnimation();
+  ov::Vector at = ov::snapToPixels(getPosition());
+  if (paused) {
+    const ov::Sprite *p_sprite = drawn.getSprite();
+    return p_sprite ? p_sprite->draw(drawn.getIndex(), at, p_sprite->getTransparency()) : 0;
+  }
+  int result = drawn.draw(at);
+  setAnimation(drawn, false);  // The frame counters moved on.
+  return result;
 }
 
 void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {

@@ -34,6 +34,9 @@ class Player : public ov::Object {
   Player();
 
   int eventHandler(const ov::Event *p_e) override;
+  // Draws the sprite at the nearest place on the pixel grid (the player moves
+  // by fractions of a cell), and holds its animation still while paused.
+  int draw() override;
 
   // Read-outs of the physics state, for the tests and tools.
   double getGravity() const;

@@ -351,12 +351,12 @@ TEST_F(PlayerPhysics, TheFlagWinsOverASpikeMetInTheSameStep) { reachTheFlag(true
 TEST_F(PlayerPhysics, ApproachingAWallThatIsNotAheadEnds) {
   struct Case {
     const char *name;
-    float wall_x, wall_y;  // The player's box is 8.5..11.5 x 4..6.
+    float wall_x, wall_y;  // The player's box is 9.5..10.5 x 4.5..5.5.
     bool walk;
   };
   const Case cases[] = {
-      {"falling away from a ceiling", 10, 3.5f, false},  // Wall box ends at y 4.5.
-      {"walking away from a wall", 6.5f, 5, true},       // Wall box ends at x 9.
+      {"falling away from a ceiling", 10, 4, false},  // Wall box ends at y 5.
+      {"walking away from a wall", 7.5f, 5, true},    // Wall box ends at x 10.
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
