@@ -15,6 +15,8 @@
 #include "graphics/CellCanvas.h"
 #include "graphics/DrawBatch.h"
 #include "graphics/FontCoverage.h"
+#include "graphics/ScreenshotWriter.h"
+#include "graphics/font_path.h"
 #include "graphics/hooks.h"
 #include "graphics/x11.h"
 
@@ -86,11 +88,13 @@ int DisplayManager::startUp() {
   releaseAll();  // What an earlier, failed start-up left open.
   if (openWindow() != 0)
     return -1;
-  if (!font.loadFromFile(config.getFontFile())) {
+  if (!font.loadFromFile(findFontFile(config.getFontFile()))) {
     log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
                  config.getFontFile().c_str());
     return -1;
   }
+  log.writeLog("DisplayManager::startUp(): Font from '%s'.",
+               findFontFile(config.getFontFile()).c_str());
   if (createTextAndRectangle() != 0)
     return -1;
 
@@ -237,26 +241,6 @@ void DisplayManager::letterbox(int width, int height) {
       height, grid_width * scale, grid_height * scale);
 }
 
-namespace {
-
-// "screenshot-<date>-<time>.png", with a number added when a file of that
-// name is already there (two shots in one second).
-std::string screenshotName() {
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  char stamp[32] = "unknown-time";
-  if (localtime_r(&now, &local))
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("screenshot-") + stamp + ".png";
-  for (int i = 2; std::FILE *p_file = std::fopen(name.c_str(), "r"); i++) {
-    std::fclose(p_file);
-    name = std::string("screenshot-") + stamp + "-" + std::to_string(i) + ".png";
-  }
-  return name;
-}
-
-}  // namespace
-
 int DisplayManager::saveScreenshot(std::string filename) {
   if (notStarted())
     return -1;
@@ -265,22 +249,18 @@ int DisplayManager::saveScreenshot(std::string filename) {
     return -1;
   LogManager &log = LogManager::getInstance();
   if (filename.empty())
-    filename = screenshotName();
+    filename = ScreenshotWriter::getInstance().nextName();
   // Read from the X server, not from the drawing buffer: between two frames
   // that buffer is already cleared for the next one, and what the user sees
   // is what the window shows.
+  // Only the grab happens here; the PNG is made and written on a thread of its own.
   sf::Vector2u size = p_shown->getSize();
-  sf::Image image;
-  if (!x11::captureWindow((unsigned long)p_shown->getSystemHandle(), size.x, size.y, image)) {
+  std::unique_ptr<x11::WindowPixels> p_pixels(new x11::WindowPixels);
+  if (!p_pixels->grab((unsigned long)p_shown->getSystemHandle(), size.x, size.y)) {
     log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to read the window.");
     return -1;
   }
-  if (!image.saveToFile(filename)) {
-    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to save '%s'.", filename.c_str());
-    return -1;
-  }
-  log.writeLog("DisplayManager::saveScreenshot(): Saved screenshot '%s'.", filename.c_str());
-  return 0;
+  return ScreenshotWriter::getInstance().save(std::move(p_pixels), filename);
 }
 
 int DisplayManager::createTextAndRectangle() {
@@ -320,7 +300,7 @@ int DisplayManager::createTextAndRectangle() {
   }
   // Which code points the font lacks: read from the same file.
   p_coverage.reset(new (std::nothrow) FontCoverage);
-  if (p_coverage && !p_coverage->open(Config::getInstance().getFontFile()))
+  if (p_coverage && !p_coverage->open(findFontFile(Config::getInstance().getFontFile())))
     log.writeLog(
         "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
         "glyphs missing from the font go unreported.",

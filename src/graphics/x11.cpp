@@ -67,29 +67,65 @@ Connection::~Connection() {
 
 bool Connection::isOpen() const { return unknown || p_display; }
 
-bool captureWindow(unsigned long window, unsigned int width, unsigned int height,
-                   sf::Image &image) {
+namespace {
+
+// Every pixel of an XImage into the image, the masks' channels scaled to 8 bits.
+void convert(XImage *p_image, unsigned int width, unsigned int height, sf::Image &image) {
+  image.create(width, height);
+  for (unsigned int row = 0; row < height; row++)
+    for (unsigned int column = 0; column < width; column++) {
+      unsigned long pixel = XGetPixel(p_image, (int)column, (int)row);
+      image.setPixel(
+          column, row,
+          sf::Color(channel(pixel, p_image->red_mask), channel(pixel, p_image->green_mask),
+                    channel(pixel, p_image->blue_mask)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Opened on the first grab and kept: connecting costs more than the grab.
+// Only the loop's thread grabs, so the connection has one user.
+Display *grabConnection() {
+  static Display *p_display = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const Xlib &x = xlib();
+    if (x.open_display)
+      p_display = x.open_display(std::getenv("DISPLAY"));
+  }
+  return p_display;
+}
+
+}  // namespace
+
+WindowPixels::~WindowPixels() {
+  if (p_image)
+    XDestroyImage(static_cast<XImage *>(p_image));
+}
+
+bool WindowPixels::grab(unsigned long window, unsigned int width, unsigned int height) {
   const Xlib &x = xlib();
-  if (!x.open_display || !x.close_display || !x.get_image || width == 0 || height == 0)
+  if (!x.get_image || width == 0 || height == 0)
     return false;
-  Display *p_display = x.open_display(std::getenv("DISPLAY"));
+  Display *p_display = grabConnection();
   if (!p_display)
     return false;
-  XImage *p_image = x.get_image(p_display, (Window)window, 0, 0, width, height, AllPlanes, ZPixmap);
-  if (p_image) {
-    image.create(width, height);
-    for (unsigned int row = 0; row < height; row++)
-      for (unsigned int column = 0; column < width; column++) {
-        unsigned long pixel = XGetPixel(p_image, (int)column, (int)row);
-        image.setPixel(
-            column, row,
-            sf::Color(channel(pixel, p_image->red_mask), channel(pixel, p_image->green_mask),
-                      channel(pixel, p_image->blue_mask)));
-      }
-    XDestroyImage(p_image);
-  }
-  x.close_display(p_display);
+  if (p_image)
+    XDestroyImage(static_cast<XImage *>(p_image));
+  p_image = x.get_image(p_display, (Window)window, 0, 0, width, height, AllPlanes, ZPixmap);
   return p_image != nullptr;
+}
+
+bool WindowPixels::toImage(sf::Image &image) const {
+  if (!p_image)
+    return false;
+  XImage *p_x_image = static_cast<XImage *>(p_image);
+  convert(p_x_image, (unsigned int)p_x_image->width, (unsigned int)p_x_image->height, image);
+  return true;
 }
 
 }  // namespace x11
