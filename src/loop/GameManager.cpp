@@ -248,8 +248,9 @@ void GameManager::run() {
       if (adjust_time < 0)
         adjust_time = 0;
     } else {
-      // The first iteration, and one late only because of the last oversleep, are not news.
-      if (adjust_time == 0 && frame_time > 0 && step_count > 0)
+      // The first iteration, and one late only because of the last oversleep, are not news;
+      // nor is a replay's lateness: its clock readings are the recorded run's, not this one's.
+      if (adjust_time == 0 && frame_time > 0 && step_count > 0 && !replay.isReplaying())
         log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
                      (int)(loop_time / 1000));
       adjust_time = 0;
