@@ -244,23 +244,17 @@ void DisplayManager::letterbox(int width, int height) {
 int DisplayManager::saveScreenshot(std::string filename) {
   if (notStarted())
     return -1;
-  sf::RenderWindow *p_shown = getWindow();
+  sf::RenderWindow *p_shown = getEventWindow();  // Leaves the frame being made alone.
   if (!p_shown)
     return -1;
-  LogManager &log = LogManager::getInstance();
   if (filename.empty())
     filename = ScreenshotWriter::getInstance().nextName();
   // Read from the X server, not from the drawing buffer: between two frames
   // that buffer is already cleared for the next one, and what the user sees
-  // is what the window shows.
-  // Only the grab happens here; the PNG is made and written on a thread of its own.
+  // is what the window shows. Read, made and written on a thread of its own.
   sf::Vector2u size = p_shown->getSize();
-  std::unique_ptr<x11::WindowPixels> p_pixels(new x11::WindowPixels);
-  if (!p_pixels->grab((unsigned long)p_shown->getSystemHandle(), size.x, size.y)) {
-    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to read the window.");
-    return -1;
-  }
-  return ScreenshotWriter::getInstance().save(std::move(p_pixels), filename);
+  return ScreenshotWriter::getInstance().save((unsigned long)p_shown->getSystemHandle(), size.x,
+                                              size.y, filename);
 }
 
 int DisplayManager::createTextAndRectangle() {

@@ -55,8 +55,13 @@ std::string ScreenshotWriter::nextName() {
 
 int ScreenshotWriter::write(const Job &job) {
   LogManager &log = LogManager::getInstance();
+  x11::WindowPixels pixels;
+  if (!pixels.grab(job.window, job.width, job.height)) {
+    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to read the window.");
+    return -1;
+  }
   sf::Image image;
-  if (!job.p_pixels->toImage(image) || !image.saveToFile(job.file_name)) {
+  if (!pixels.toImage(image) || !image.saveToFile(job.file_name)) {
     log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to save '%s'.",
                  job.file_name.c_str());
     return -1;
@@ -65,9 +70,9 @@ int ScreenshotWriter::write(const Job &job) {
   return 0;
 }
 
-int ScreenshotWriter::save(std::unique_ptr<x11::WindowPixels> p_pixels,
+int ScreenshotWriter::save(unsigned long window, unsigned int width, unsigned int height,
                            const std::string &file_name) {
-  Job job{std::move(p_pixels), file_name};
+  Job job{window, width, height, file_name};
   if (!background) {
     int result = write(job);
     std::lock_guard<std::mutex> lock(mutex);

@@ -3,7 +3,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -13,10 +12,13 @@
 
 namespace ov {
 
-// Turns grabbed window pixels into PNG files on a thread of its own, so that
-// a screenshot costs the game loop only the grab: encoding and writing a
-// window-sized PNG takes a few hundred milliseconds, ten frames. Each file is
-// logged ("Saved screenshot ...") once it is complete on disk.
+// Reads a window's pixels from the X server and writes them as a PNG file on
+// a thread of its own, so that a screenshot costs the game loop nothing it
+// would notice: reading the pixels takes 5 to 25 ms and encoding and writing
+// the PNG a few hundred, ten frames. The pixels are read over a connection of
+// the thread's own, an instant after the request: the frame shown then (the
+// X server answers between two frames, never in the middle of one). Each
+// file is logged ("Saved screenshot ...") once it is complete on disk.
 class ScreenshotWriter {
  public:
   static ScreenshotWriter &getInstance();
@@ -27,10 +29,12 @@ class ScreenshotWriter {
   // "screenshot-<date>-<time>.png", with a number added when a file of that
   // name is there or a shot still being written has it (two shots in one second).
   std::string nextName();
-  // Writes the pixels to file_name: in the background, or before returning
-  // when background writing is off. 0, or -1 when the file could not be
-  // written before returning (in the background the log says so).
-  int save(std::unique_ptr<x11::WindowPixels> p_pixels, const std::string &file_name);
+  // Saves what the X window shows, width x height pixels from its top-left
+  // corner, to file_name: in the background, or before returning when
+  // background writing is off. 0, or -1 when the shot failed before returning
+  // (in the background the log says so).
+  int save(unsigned long window, unsigned int width, unsigned int height,
+           const std::string &file_name);
   // Returns once every shot handed over is written.
   void finish();
 
@@ -40,7 +44,8 @@ class ScreenshotWriter {
 
  private:
   struct Job {
-    std::unique_ptr<x11::WindowPixels> p_pixels;
+    unsigned long window;
+    unsigned int width, height;
     std::string file_name;
   };
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 
 // Xlib's names (None, Bool, Status ...) stay in this file.
@@ -17,6 +18,7 @@ struct Xlib {
   decltype(&XOpenDisplay) open_display = nullptr;
   decltype(&XCloseDisplay) close_display = nullptr;
   decltype(&XGetImage) get_image = nullptr;
+  decltype(&XSetErrorHandler) set_error_handler = nullptr;
 };
 
 // Null members when Xlib or one of its calls is not there.
@@ -31,6 +33,8 @@ const Xlib &xlib() {
     found.close_display =
         reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(p_library, "XCloseDisplay"));
     found.get_image = reinterpret_cast<decltype(&XGetImage)>(dlsym(p_library, "XGetImage"));
+    found.set_error_handler =
+        reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(p_library, "XSetErrorHandler"));
     return found;
   }();
   return functions;
@@ -87,17 +91,32 @@ void convert(XImage *p_image, unsigned int width, unsigned int height, sf::Image
 namespace {
 
 // Opened on the first grab and kept: connecting costs more than the grab.
-// Only the loop's thread grabs, so the connection has one user.
+// Only the screenshot thread grabs, so the connection has one user.
+std::atomic<Display *> grab_display{nullptr};
+XErrorHandler previous_handler = nullptr;
+
+// A window gone by the time it is read (closed, or made again for full
+// screen) is an error on our connection: the grab fails instead of Xlib's
+// default handler ending the process. Errors on other connections go on to
+// the handler that was there before.
+int grabErrors(Display *p_display, XErrorEvent *p_error) {
+  if (p_display == grab_display.load())
+    return 0;
+  return previous_handler ? previous_handler(p_display, p_error) : 0;
+}
+
 Display *grabConnection() {
-  static Display *p_display = nullptr;
   static bool tried = false;
   if (!tried) {
     tried = true;
     const Xlib &x = xlib();
-    if (x.open_display)
-      p_display = x.open_display(std::getenv("DISPLAY"));
+    if (x.open_display && x.set_error_handler) {
+      grab_display = x.open_display(std::getenv("DISPLAY"));
+      if (grab_display.load())
+        previous_handler = x.set_error_handler(grabErrors);
+    }
   }
-  return p_display;
+  return grab_display.load();
 }
 
 }  // namespace

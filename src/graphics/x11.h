@@ -29,8 +29,9 @@ class Connection {
   bool unknown;
 };
 
-// A window's pixels as the X server sent them: read in one request on the
-// loop's thread, turned into an image later, on any one thread.
+// A window's pixels as the X server sent them, read in one request and
+// turned into an image. Grabs are made from one thread only (the screenshot
+// writer's), over a connection of its own.
 class WindowPixels {
  public:
   WindowPixels() : p_image(nullptr) {}
@@ -39,7 +40,8 @@ class WindowPixels {
   WindowPixels &operator=(const WindowPixels &) = delete;
 
   // Reads the window's width x height pixels from its top-left corner, over
-  // a connection kept open for the next time. False when they cannot be read.
+  // a connection kept open for the next time. False when they cannot be read
+  // (the window gone among them).
   bool grab(unsigned long window, unsigned int width, unsigned int height);
   // The pixels as an image; false when nothing was grabbed.
   bool toImage(sf::Image &image) const;

@@ -172,10 +172,10 @@ class DisplayManager : public Manager {
 
   /// Saves the frame last shown as a PNG file; with no name given, as
   /// "screenshot-<date>-<time>.png" in the working directory. The window's pixels are read
-  /// here; the file is made and written on a thread of the engine's own, so the game loop does
-  /// not wait for it, and the log names the file once it is complete ("Saved screenshot ...")
-  /// or says why it could not be written. GameManager::shutDown() waits for shots still being
-  /// written. 0, or -1 without a window or when the window cannot be read.
+  /// from the X server and the file written on a thread of the engine's own, an instant later,
+  /// so the game loop does not wait for them; the log names the file once it is complete
+  /// ("Saved screenshot ...") or says why it could not be made. GameManager::shutDown() waits
+  /// for shots still being written. 0, or -1 without a window.
   int saveScreenshot(std::string filename = "");
 
  private:
