@@ -17,6 +17,7 @@
 #include "graphics/FontCoverage.h"
 #include "graphics/ScreenshotWriter.h"
 #include "graphics/font_path.h"
+#include "graphics/frame_stats_title.h"
 #include "graphics/hooks.h"
 #include "graphics/x11.h"
 
@@ -705,15 +706,12 @@ int DisplayManager::getFrameDrawCalls() const { return frame_draw_calls; }
 long DisplayManager::getFrameVertices() const { return frame_vertices; }
 void DisplayManager::setFrameWorkTime(long long microseconds) { frame_work_time = microseconds; }
 
-// The frame's work time, draw calls and the objects in the world, right-aligned
-// in the view's top row.
+// The frame's work time, draw calls and the objects in the world, in the
+// window's title.
 void DisplayManager::drawFrameStats() {
-  int objects = graphics_hooks::objectCount();
-  char text[128];
-  std::snprintf(text, sizeof text, "%.1f ms  draws %d  objects %d",
-                (double)frame_work_time / 1000.0, frame_draw_calls, objects);
-  drawString(Vector((float)window_horizontal_chars, 0) + graphics_hooks::viewCorner(), text,
-             JUSTIFY_RIGHT, WHITE);
+  if (p_window)  // In the title: nothing drawn, so the frame measured is the game's alone.
+    showFrameStatsInTitle(*p_window, Config::getInstance().getWindowTitle(), frame_work_time,
+                          frame_draw_calls, graphics_hooks::objectCount());
 }
 
 }  // namespace ov

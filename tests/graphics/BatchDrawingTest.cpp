@@ -790,11 +790,13 @@ TEST(RetainedDrawingCounts, AnUnchangedFrameIsShownAgainOnlyNowAndThen) {
   display().shutDown();
 }
 
-// ---- The statistics in the corner, read from the screen as shown.
+// ---- The statistics in the window's title; the screen as shown holds the game alone.
 
-TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
+TEST(FrameStats, ShowWorkTimeDrawCallsAndObjectsInTheTitleAndNothingOnTheScreen) {
   ovtest::StartedWorld world;
-  ovtest::setConfig("headless:false,show_frame_stats:true,window_background_color:blue,");
+  ovtest::setConfig(
+      "headless:false,show_frame_stats:true,window_background_color:blue,"
+      "window_title:OrvaneStats,");
   ASSERT_EQ(display().startUp(), 0);
   display().getWindow()->setPosition(sf::Vector2i(0, 0));  // All of it on the screen.
   ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), 80, 24));
@@ -805,15 +807,18 @@ TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
     display().drawString(Vector(40, 0), "a frame to show", ov::JUSTIFY_CENTER, ov::GREEN);
   };
 
-  // What the corner should hold, drawn by hand and read back before showing.
+  // The scene alone, read back before showing: the top row keeps nothing else.
   scene();
-  display().drawString(Vector(80, 0), "12.3 ms  draws 1  objects 2", ov::JUSTIFY_RIGHT, ov::WHITE);
   sf::Image expected = ovtest::grabWindow();
 
   scene();
+  sf::sleep(sf::milliseconds(600));  // The title changes at most twice a second.
   display().setFrameWorkTime(12345);
   display().swapBuffers();
-  EXPECT_EQ(display().getFrameDrawCalls(), 1);
+  std::string id = std::to_string((unsigned long)display().getWindow()->getSystemHandle());
+  std::string title = ovtest::commandOutput("xdotool getwindowname " + id);
+  EXPECT_EQ(title.rfind("OrvaneStats | 12.3 ms  draws ", 0), 0u) << title;
+  EXPECT_NE(title.find("  objects 2"), std::string::npos) << title;
   // Showing reaches the X server a little later: look until it is there.
   sf::Image shown;
   std::string where;
@@ -826,6 +831,13 @@ TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
     different = differences(expected, shown, where);
   }
   EXPECT_EQ(different, 0) << where << " shown " << shown.getSize().x << "x" << shown.getSize().y;
+
+  // The same frame again is not drawn again: the figures cost the screen nothing.
+  scene();
+  display().swapBuffers();
+  scene();
+  display().swapBuffers();
+  EXPECT_EQ(display().getFrameComposedPixels() + display().getFrameRedrawnPixels(), 0);
   display().shutDown();
 }
 
