@@ -6,7 +6,9 @@
 // BM_TurnBasedScreenIdle: one game-loop iteration's work without its sleep
 // (input, the step event, the world's update and draw, showing the frame);
 // the argument turns the frame statistics (show_frame_stats) off (0) or on (1),
-// with a work time that changes every frame as the loop's does.
+// with a work time that changes every frame as the loop's does. IDLE_PARTS
+// adds to the cave what stands on it: b the text box, v the two view
+// objects (default "cbv"). BM_IdleInputPoll: the input manager's part alone.
 //
 // Run as `bench_idle_bench --idle-run SECONDS [--stats]` it is a whole game
 // instead: the real loop at 33 ms a frame for that long, and it prints the
@@ -61,13 +63,15 @@ bool startScreen(bool stats, int frame_time) {
       new CaveCell(x, y, cave.isWall(x, y));
   const char *p_parts = std::getenv("IDLE_PARTS");
   std::string parts = p_parts ? p_parts : "cbv";
-  if (parts.find('b') == std::string::npos) return true;
+  if (parts.find('b') == std::string::npos)
+    return true;
   ov::TextBox *p_box = new ov::TextBox(76, 6);
   p_box->setLocation(ov::BOTTOM_CENTER);
   p_box->setText(
       "You stand in a cave. Nothing moves. Press a key to take your turn; until "
       "then the screen stays as it is.");
-  if (parts.find('v') == std::string::npos) return true;
+  if (parts.find('v') == std::string::npos)
+    return true;
   ov::ViewObject *p_health = new ov::ViewObject;
   p_health->setLocation(ov::TOP_LEFT);
   p_health->setViewString("Health");
@@ -103,6 +107,20 @@ void BM_TurnBasedScreenIdle(benchmark::State &state) {
   state.counters["composed"] = (double)display.getFrameComposedPixels();
   state.counters["redrawn"] = (double)display.getFrameRedrawnPixels();
   game.shutDown();
+}
+
+// The input manager's share of an idle frame: reading the window's events and
+// sampling the keyboard, with nothing pressed.
+void BM_IdleInputPoll(benchmark::State &state) {
+  if (!startScreen(false, 33)) {
+    ov::GameManager::getInstance().shutDown();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  ov::InputManager &input = ov::InputManager::getInstance();
+  for (auto _ : state)
+    input.getInput();
+  ov::GameManager::getInstance().shutDown();
 }
 
 // The process's user and system time so far, in clock ticks.
@@ -178,6 +196,7 @@ int main(int argc, char **argv) {
       ->Arg(0)
       ->Arg(1)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_IdleInputPoll", BM_IdleInputPoll)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
