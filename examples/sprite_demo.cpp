@@ -1,8 +1,9 @@
 // A saucer with blinking lights drifts across a twinkling night sky.
 //
 // Shows the sprite side of the engine: sprite files loaded by the resource
-// manager, objects that show them, animation speed, transparent cells, and a
-// string drawn straight onto the display.
+// manager, objects that show them, animation speed, transparent cells, cells
+// coloured one by one (a palette and colour maps), and a string drawn straight
+// onto the display.
 //
 // Run it from the build's bin directory (it needs ov-font.ttf there). It ends
 // by itself after a while. With ORVANE_SCREENSHOT set to a file name it saves
@@ -30,7 +31,9 @@ namespace {
 float across() { return (float)ov::DisplayManager::getInstance().getHorizontalChars(); }
 float down() { return (float)ov::DisplayManager::getInstance().getVerticalChars(); }
 
-// '#' cells are transparent, so the stars behind the saucer show through.
+// '#' cells are transparent, so the stars behind the saucer show through. The
+// "fg" map under each frame lights the dome red and the running lights amber;
+// '.' cells keep the sprite's cyan.
 const char *const SAUCER_SPRITE =
     "<HEADER>\n"
     "frames 4\n"
@@ -39,23 +42,41 @@ const char *const SAUCER_SPRITE =
     "color cyan\n"
     "transparency #\n"
     "slowdown 6\n"
+    "palette r #ff3030\n"
+    "palette y #ffd040\n"
     "</HEADER>\n"
     "<BODY>\n"
     "####_^_####\n"
     "#/o-----o\\#\n"
     "<=========>\n"
+    "fg\n"
+    ".....r.....\n"
+    "..y.....y..\n"
+    "...........\n"
     "end\n"
     "####_^_####\n"
     "#/-o---o-\\#\n"
     "<=========>\n"
+    "fg\n"
+    ".....r.....\n"
+    "...y...y...\n"
+    "...........\n"
     "end\n"
     "####_^_####\n"
     "#/--o-o--\\#\n"
     "<=========>\n"
+    "fg\n"
+    ".....r.....\n"
+    "....y.y....\n"
+    "...........\n"
     "end\n"
     "####_^_####\n"
     "#/---o---\\#\n"
     "<=========>\n"
+    "fg\n"
+    ".....r.....\n"
+    ".....y.....\n"
+    "...........\n"
     "end\n"
     "</BODY>\n"
     "<FOOTER>\n"

@@ -2,6 +2,7 @@
 // sprite that loads must hold frames of the header's size; it is drawn frame by
 // frame (headless) and unloaded again. Files are UTF-8: widths and rows count
 // code points, and a frame's cells write back as the bytes they were read from.
+// A frame's colour maps, when it has them, give every cell a colour or none.
 
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       // back as they were read.
       if (ov::utf8ToCodePoints(frame.getString()) != frame.getCells())
         __builtin_trap();
+      // Colour maps are whole or absent: one colour (or none) per cell.
+      size_t cells = frame.getCells().size();
+      for (const ov::CellColors &colors : {frame.getForegrounds(), frame.getBackgrounds()})
+        if (!colors.empty() && colors.size() != cells)
+          __builtin_trap();
       p_sprite->draw(i, ov::Vector(1, 1), p_sprite->getTransparency());
     }
     if (resources.unloadSprite("fuzz") != 0)

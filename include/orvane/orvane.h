@@ -27,6 +27,7 @@
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/events/EventText.h>
 #include <orvane/events/EventView.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Circle.h>
@@ -42,6 +43,7 @@
 #include <orvane/graphics/Shape.h>
 #include <orvane/graphics/Sprite.h>
 #include <orvane/graphics/utility.h>
+#include <orvane/grid/Cell.h>
 #include <orvane/grid/CellGrid.h>
 #include <orvane/grid/DijkstraMap.h>
 #include <orvane/grid/FieldOfView.h>

@@ -1,5 +1,6 @@
 #include <orvane/core/Config.h>
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -18,6 +19,26 @@ const int STYLE_FULLSCREEN = 8;
 
 const char *const COLOR_NAMES[] = {"black", "red",     "green", "yellow",
                                    "blue",  "magenta", "cyan",  "white"};
+// The names' true colours, 0xRRGGBB, as the display draws them.
+const int COLOR_RGB[] = {0x000000, 0xff0000, 0x00ff00, 0xffff00,
+                         0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
+const int CUSTOM_COLOR = 8;
+
+// The number of the first line holding the key as an item (at the line's
+// start or after a comma, blanks removed); 0 when no line does.
+int lineOfKey(const std::vector<std::pair<int, std::string>> &lines, const std::string &key) {
+  std::string item = key + ":";
+  for (const auto &numbered : lines) {
+    std::string text;
+    for (char c : numbered.second)
+      if (!std::isspace((unsigned char)c))
+        text += c;
+    for (size_t at = text.find(item); at != std::string::npos; at = text.find(item, at + 1))
+      if (at == 0 || text[at - 1] == ',')
+        return numbered.first;
+  }
+  return 0;
+}
 
 const char *boolText(bool b) { return b ? "true" : "false"; }
 
@@ -30,6 +51,7 @@ Config::Config()
       window_vertical_chars(24),
       window_style(STYLE_DEFAULT),
       window_background_color(0),
+      window_background_rgb(0x000000),
       frame_time(33),
       font_scale(2.0f),
       window_title("Orvane"),
@@ -53,29 +75,43 @@ Config &Config::getInstance() {
   return config;
 }
 
-std::string Config::readConfig() const {
+Config::NumberedLines Config::readConfigLines(std::string &file_name) const {
   const char *env_name = std::getenv("ORVANE_CONFIG");
-  std::string file_name = env_name ? env_name : "ov-config.txt";
+  file_name = env_name ? env_name : "ov-config.txt";
   std::ifstream file(file_name);
   if (!file.is_open()) {
     LogManager::getInstance().writeLog(
         1, "Config::readConfig(): Cannot open Orvane configuration file '%s'.", file_name.c_str());
-    return "";
+    return NumberedLines();
   }
-  std::string joined, line;
-  while (file.good() && std::getline(file, line)) {
+  NumberedLines lines;
+  std::string line;
+  for (int number = 1; file.good() && std::getline(file, line); number++) {
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     if (line.empty() || line[0] == '#')
       continue;
-    joined += line;
+    lines.emplace_back(number, line);
   }
+  return lines;
+}
+
+std::string Config::readConfig() const {
+  std::string file_name, joined;
+  for (const auto &numbered : readConfigLines(file_name))
+    joined += numbered.second;
   return joined;
 }
 
 void Config::loadConfig(std::string new_config) {
-  if (new_config.empty())
-    new_config = readConfig();
+  // The file's lines are kept to say on which line a refused value stands.
+  NumberedLines lines;
+  std::string file_name;
+  if (new_config.empty()) {
+    lines = readConfigLines(file_name);
+    for (const auto &numbered : lines)
+      new_config += numbered.second;
+  }
   config = new_config;
   // No text, no settings: looking keys up now would read whatever text match()
   // parsed last, which need not be a configuration at all.
@@ -109,18 +145,7 @@ void Config::loadConfig(std::string new_config) {
   readInt("window_horizontal_chars", window_horizontal_chars);
   readInt("window_vertical_chars", window_vertical_chars);
 
-  value = match("", "window_background_color");
-  if (!value.empty()) {
-    int found = -1;
-    for (int i = 0; i < 8; i++)
-      if (value == COLOR_NAMES[i])
-        found = i;
-    if (found < 0)
-      LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'",
-                                         value.c_str());
-    else
-      window_background_color = found;
-  }
+  readBackgroundColor(lines, file_name);
 
   value = match("", "window_style");
   if (value == "fullscreen")
@@ -148,6 +173,35 @@ void Config::loadConfig(std::string new_config) {
   readBool("show_frame_stats", show_frame_stats);
 }
 
+// A colour name or "#rrggbb"; anything else is reported, with its line when it
+// came from a file, and the colour stays.
+void Config::readBackgroundColor(const NumberedLines &lines, const std::string &file_name) {
+  std::string value = match("", "window_background_color");
+  if (value.empty())
+    return;
+  for (int i = 0; i < 8; i++) {
+    if (value == COLOR_NAMES[i]) {
+      setWindowBackgroundColor(i);
+      return;
+    }
+  }
+  int rgb = hexColorToInt(value);
+  if (rgb >= 0) {
+    setWindowBackgroundRgb(rgb);
+    return;
+  }
+  LogManager &log = LogManager::getInstance();
+  int line = lineOfKey(lines, "window_background_color");
+  if (line > 0)
+    log.writeLog(
+        "loadConfig(): Unsupported window color '%s' (line %d of '%s'); use a color name "
+        "or #rrggbb",
+        value.c_str(), line, file_name.c_str());
+  else
+    log.writeLog("loadConfig(): Unsupported window color '%s'; use a color name or #rrggbb",
+                 value.c_str());
+}
+
 void Config::writeToLog() const {
   LogManager &log = LogManager::getInstance();
   log.writeLog(1, "-----------------------------------");
@@ -156,7 +210,11 @@ void Config::writeToLog() const {
   log.writeLog(1, "  Window vertical pixels: %d", window_vertical_pixels);
   log.writeLog(1, "  Window horizontal characters: %d", window_horizontal_chars);
   log.writeLog(1, "  Window vertical characters: %d", window_vertical_chars);
-  log.writeLog(1, "  Window background color: %d", window_background_color);
+  if (window_background_color == CUSTOM_COLOR)
+    log.writeLog(1, "  Window background color: %d (#%06x)", window_background_color,
+                 window_background_rgb);
+  else
+    log.writeLog(1, "  Window background color: %d", window_background_color);
   log.writeLog(1, "  Frame time: %d", frame_time);
   log.writeLog(1, "  Window style: %s", window_style == STYLE_DEFAULT ? "default" : "fullscreen");
   log.writeLog(1, "  Window title: %s", window_title.c_str());
@@ -186,7 +244,20 @@ void Config::setWindowVerticalChars(int value) { window_vertical_chars = value; 
 int Config::getWindowStyle() const { return window_style; }
 void Config::setWindowStyle(int value) { window_style = value; }
 int Config::getWindowBackgroundColor() const { return window_background_color; }
-void Config::setWindowBackgroundColor(int value) { window_background_color = value; }
+void Config::setWindowBackgroundColor(int value) {
+  window_background_color = value;
+  // Other values than the names draw white, as a colour outside the list
+  // always has; CUSTOM keeps the true colour there is.
+  if (value >= 0 && value < 8)
+    window_background_rgb = COLOR_RGB[value];
+  else if (value != CUSTOM_COLOR)
+    window_background_rgb = 0xffffff;
+}
+int Config::getWindowBackgroundRgb() const { return window_background_rgb; }
+void Config::setWindowBackgroundRgb(int value) {
+  window_background_color = CUSTOM_COLOR;
+  window_background_rgb = value & 0xffffff;
+}
 int Config::getFrameTime() const { return frame_time; }
 void Config::setFrameTime(int value) { frame_time = value; }
 float Config::getFontScale() const { return font_scale; }

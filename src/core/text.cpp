@@ -131,6 +131,33 @@ int toInt(double value) {
   return (int)value;
 }
 
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int hexColorToInt(std::string text) {
+  if (text.size() != 7 || text[0] != '#')
+    return -1;
+  int rgb = 0;
+  for (size_t i = 1; i < 7; i++) {
+    int digit = hexDigit(text[i]);
+    if (digit < 0)
+      return -1;
+    rgb = rgb * 16 + digit;
+  }
+  return rgb;
+}
+
 float toFloat(std::string text) {
   double value = std::atof(text.c_str());
   if (value > FLT_MAX)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <orvane/core/text.h>
 #include <orvane/graphics/Rgb.h>
 
 namespace ov {
@@ -21,33 +22,13 @@ bool colorFromName(const std::string &name, Color &color) {
   return false;
 }
 
-namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 bool colorFromHex(const std::string &text, unsigned char &r, unsigned char &g, unsigned char &b) {
-  if (text.size() != 7 || text[0] != '#')
+  int rgb = hexColorToInt(text);
+  if (rgb < 0)
     return false;
-  int values[3];
-  for (int i = 0; i < 3; i++) {
-    int high = hexDigit(text[1 + 2 * i]), low = hexDigit(text[2 + 2 * i]);
-    if (high < 0 || low < 0)
-      return false;
-    values[i] = high * 16 + low;
-  }
-  r = (unsigned char)values[0];
-  g = (unsigned char)values[1];
-  b = (unsigned char)values[2];
+  r = (unsigned char)(rgb >> 16);
+  g = (unsigned char)(rgb >> 8);
+  b = (unsigned char)rgb;
   return true;
 }
 

@@ -99,7 +99,9 @@ int DisplayManager::startUp() {
   if (createTextAndRectangle() != 0)
     return -1;
 
-  setBackgroundColor((Color)config.getWindowBackgroundColor());
+  int background = config.getWindowBackgroundRgb();  // 0xRRGGBB, a name's too.
+  setBackgroundColor(Rgb{(unsigned char)(background >> 16), (unsigned char)(background >> 8),
+                         (unsigned char)background});
   frame_clear_color = background_color;
   Manager::startUp();
   log.writeLog(5, "DisplayManager::startUp(): successfully started.");

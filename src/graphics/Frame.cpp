@@ -29,7 +29,19 @@ char32_t Frame::getCell(int x, int y) const {
   return index < cells.size() ? cells[index] : 0;
 }
 
+CellColors Frame::getForegrounds() const { return foregrounds; }
+void Frame::setForegrounds(CellColors colors) { foregrounds = colors; }
+CellColors Frame::getBackgrounds() const { return backgrounds; }
+void Frame::setBackgrounds(CellColors colors) { backgrounds = colors; }
+bool Frame::hasCellColors() const { return !foregrounds.empty() || !backgrounds.empty(); }
+
 namespace {
+
+// The cell's own colour, if the list gives it one.
+const std::optional<Rgb> &colorAt(const CellColors &colors, size_t index) {
+  static const std::optional<Rgb> NONE;
+  return index < colors.size() ? colors[index] : NONE;
+}
 
 // Calls draw_cell for every cell but the transparent ones, the frame centred
 // on the position; -1 at the first cell it fails on.
@@ -52,7 +64,7 @@ int drawCells(const std::u32string &cells, int width, int height, Vector positio
       if (transparency != 0 && c == transparency)
         continue;
       Vector cell(position.getX() + (float)j - x_offset, position.getY() + (float)i - y_offset);
-      if (draw_cell(cell, c) != 0)
+      if (draw_cell(cell, c, index) != 0)
         return -1;
     }
   }
@@ -61,17 +73,38 @@ int drawCells(const std::u32string &cells, int width, int height, Vector positio
 
 }  // namespace
 
+// A frame without cell colours goes through the calls it always went
+// through, so that its pixels stay what they were.
 int Frame::draw(Vector position, Color color, char32_t transparency) const {
+  if (hasCellColors())
+    return draw(position, toRgb(color), transparency);
   DisplayManager &display = DisplayManager::getInstance();
-  return drawCells(cells, width, height, position, transparency,
-                   [&](Vector cell, char32_t c) { return display.drawChar(cell, c, color); });
+  return drawCells(
+      cells, width, height, position, transparency,
+      [&](Vector cell, char32_t c, size_t) { return display.drawChar(cell, c, color); });
 }
 
 int Frame::draw(Vector position, unsigned char r, unsigned char g, unsigned char b,
                 char32_t transparency) const {
+  if (hasCellColors())
+    return draw(position, Rgb{r, g, b}, transparency);
   DisplayManager &display = DisplayManager::getInstance();
-  return drawCells(cells, width, height, position, transparency,
-                   [&](Vector cell, char32_t c) { return display.drawChar(cell, c, r, g, b); });
+  return drawCells(
+      cells, width, height, position, transparency,
+      [&](Vector cell, char32_t c, size_t) { return display.drawChar(cell, c, r, g, b); });
+}
+
+int Frame::draw(Vector position, Rgb color, char32_t transparency) const {
+  DisplayManager &display = DisplayManager::getInstance();
+  bool own_backgrounds = !backgrounds.empty();
+  return drawCells(
+      cells, width, height, position, transparency, [&](Vector cell, char32_t c, size_t index) {
+        Rgb fg = colorAt(foregrounds, index).value_or(color);
+        if (!own_backgrounds)
+          return display.drawChar(cell, c, fg);
+        const std::optional<Rgb> &bg = colorAt(backgrounds, index);
+        return bg ? display.drawChar(cell, c, fg, *bg) : display.drawGlyph(cell, c, fg);
+      });
 }
 
 }  // namespace ov

@@ -82,6 +82,10 @@ void Shape::setColor(unsigned char r, unsigned char g, unsigned char b) {
   blue = b;
 }
 
+void Shape::setColor(Rgb new_color) { setColor(new_color.r, new_color.g, new_color.b); }
+
+Rgb Shape::getRgb() const { return color == CUSTOM ? Rgb{red, green, blue} : toRgb(color); }
+
 float Shape::getSize() const { return size; }
 
 void Shape::setSize(float new_size) { size = new_size; }

@@ -66,6 +66,15 @@ void Sprite::getRGB(unsigned char &out_r, unsigned char &out_g, unsigned char &o
   out_b = b;
   colorToRGB(color, out_r, out_g, out_b);  // Leaves CUSTOM's own components.
 }
+
+void Sprite::setColor(Rgb new_color) { setRGB(new_color.r, new_color.g, new_color.b); }
+
+Rgb Sprite::getRgb() const {
+  Rgb out;
+  getRGB(out.r, out.g, out.b);
+  return out;
+}
+
 int Sprite::getSlowdown() const { return slowdown; }
 void Sprite::setSlowdown(int new_slowdown) { slowdown = new_slowdown; }
 char32_t Sprite::getTransparency() const { return transparency; }

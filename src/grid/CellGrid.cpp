@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <orvane/grid/Cell.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
 #include <orvane/world/WorldManager.h>
@@ -93,5 +94,19 @@ bool CellGrid::operator==(const CellGrid &other) const {
 }
 
 bool CellGrid::operator!=(const CellGrid &other) const { return !(*this == other); }
+
+// Positions name the cell that holds them.
+bool CellGrid::isInside(Vector cell) const {
+  Cell c = gridCell(cell);
+  return isInside(c.x, c.y);
+}
+bool CellGrid::isWall(Vector cell) const {
+  Cell c = gridCell(cell);
+  return isWall(c.x, c.y);
+}
+void CellGrid::setWall(Vector cell, bool wall) {
+  Cell c = gridCell(cell);
+  setWall(c.x, c.y, wall);
+}
 
 }  // namespace ov

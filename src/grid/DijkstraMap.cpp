@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/grid/Cell.h>
 
 namespace ov {
 
@@ -193,6 +194,28 @@ Vector DijkstraMap::stepToward(int x, int y) const {
     }
   }
   return step;
+}
+
+// Positions name the cell that holds them.
+void DijkstraMap::setPassable(Vector cell, bool passable) {
+  Cell c = gridCell(cell);
+  setPassable(c.x, c.y, passable);
+}
+bool DijkstraMap::isPassable(Vector cell) const {
+  Cell c = gridCell(cell);
+  return isPassable(c.x, c.y);
+}
+float DijkstraMap::getDistance(Vector cell) const {
+  Cell c = gridCell(cell);
+  return getDistance(c.x, c.y);
+}
+bool DijkstraMap::isReached(Vector cell) const {
+  Cell c = gridCell(cell);
+  return isReached(c.x, c.y);
+}
+Vector DijkstraMap::stepToward(Vector cell) const {
+  Cell c = gridCell(cell);
+  return stepToward(c.x, c.y);
 }
 
 }  // namespace ov

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/grid/Cell.h>
 
 namespace ov {
 
@@ -154,6 +155,24 @@ void FieldOfView::scan(const Quadrant &q, Row row) {
     scan(q, Row{d + 1, row.start_num, row.start_den, 2 * (q.col_high + 1) - 1, 2 * d});
   else
     scan(q, Row{d + 1, row.start_num, row.start_den, row.end_num, row.end_den});
+}
+
+// Positions name the cell that holds them.
+void FieldOfView::setTransparent(Vector cell, bool transparent) {
+  Cell c = gridCell(cell);
+  setTransparent(c.x, c.y, transparent);
+}
+bool FieldOfView::isTransparent(Vector cell) const {
+  Cell c = gridCell(cell);
+  return isTransparent(c.x, c.y);
+}
+int FieldOfView::compute(Vector origin_cell, int radius) {
+  Cell c = gridCell(origin_cell);
+  return compute(c.x, c.y, radius);
+}
+bool FieldOfView::isVisible(Vector cell) const {
+  Cell c = gridCell(cell);
+  return isVisible(c.x, c.y);
 }
 
 }  // namespace ov

@@ -1,5 +1,8 @@
 #include <orvane/input/InputManager.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -106,14 +109,50 @@ Vector cellsAt(int pixel_x, int pixel_y) {
   return pixelsToSpaces(Vector(grid.x, grid.y));
 }
 
+// The modifiers held now, for events made from the live state.
+int liveModifiers() {
+  int modifiers = MOD_NONE;
+  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LShift) ||
+      sf::Keyboard::isKeyPressed(sf::Keyboard::RShift))
+    modifiers |= MOD_SHIFT;
+  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LControl) ||
+      sf::Keyboard::isKeyPressed(sf::Keyboard::RControl))
+    modifiers |= MOD_CONTROL;
+  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LAlt) ||
+      sf::Keyboard::isKeyPressed(sf::Keyboard::RAlt))
+    modifiers |= MOD_ALT;
+  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LSystem) ||
+      sf::Keyboard::isKeyPressed(sf::Keyboard::RSystem))
+    modifiers |= MOD_SYSTEM;
+  return modifiers;
+}
+
+// Text a game can show or store: control characters (C0, DEL, C1) are keys, not
+// text, and surrogates or values past U+10FFFF are no characters at all.
+bool isTypedCharacter(char32_t code) {
+  if (code < 0x20 || (code >= 0x7f && code < 0xa0))
+    return false;
+  return code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+}
+
+bool isTrackedKey(sf::Keyboard::Key code) { return code >= 0 && code < sf::Keyboard::KeyCount; }
+
 // A window the display makes anew (full screen and back) keeps key repeat off
-// while this manager runs.
-bool keyRepeatOff() { return InputManager::getInstance().isStarted(); }
+// while this manager runs, unless the game asked for it.
+bool keyRepeatOff() {
+  InputManager &input = InputManager::getInstance();
+  return input.isStarted() && !input.getKeyRepeat();
+}
 const bool HOOKS_INSTALLED = (graphics_hooks::setKeyRepeatOffSource(keyRepeatOff), true);
 
 }  // namespace
 
-InputManager::InputManager() : system_key_enabled{true, true, true}, live_input(true) {
+InputManager::InputManager()
+    : system_key_enabled{true, true, true},
+      live_input(true),
+      key_repeat(false),
+      held{},
+      held_window() {
   setType("InputManager");
 }
 
@@ -144,9 +183,13 @@ int InputManager::startUp() {
     return -1;
   }
   // Without this a held key would also arrive as a stream of repeated presses.
+  std::fill(std::begin(held), std::end(held), false);
   if (sf::RenderWindow *p_window = display.getEventWindow()) {
-    p_window->setKeyRepeatEnabled(false);
-    log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+    p_window->setKeyRepeatEnabled(key_repeat);
+    if (key_repeat)
+      log.writeLog(2, "InputManager::startUp(): Keyboard repeat enabled by the game.");
+    else
+      log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
   } else {
     log.writeLog(
         "InputManager::startUp(): Warning - DisplayManager unexpectedly returned null window! "
@@ -168,12 +211,25 @@ void InputManager::shutDown() {
 }
 
 bool InputManager::isValid(std::string event_type) const {
-  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == JOYSTICK_EVENT;
+  return event_type == KEYBOARD_EVENT || event_type == TEXT_EVENT || event_type == MOUSE_EVENT ||
+         event_type == JOYSTICK_EVENT;
 }
+
+void InputManager::setKeyRepeat(bool new_key_repeat) {
+  key_repeat = new_key_repeat;
+  if (!isStarted())
+    return;  // startUp() applies it.
+  if (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow())
+    p_window->setKeyRepeatEnabled(key_repeat);
+}
+
+bool InputManager::getKeyRepeat() const { return key_repeat; }
 
 EventKeyboard InputManager::toEventKeyboard(const sf::Event::KeyEvent &key_event) const {
   EventKeyboard keyboard;
   keyboard.setKey(toEngineKey(key_event.code));
+  keyboard.setModifiers((key_event.shift ? MOD_SHIFT : 0) | (key_event.control ? MOD_CONTROL : 0) |
+                        (key_event.alt ? MOD_ALT : 0) | (key_event.system ? MOD_SYSTEM : 0));
   LogManager::getInstance().writeLog(15,
                                      "InputManager::toEventKeyboard(): Keyboard event '%c' (%d)",
                                      (int)keyboard.getKey(), (int)key_event.code);
@@ -217,6 +273,12 @@ void InputManager::getInput() {
     log.writeLog("InputManager::getInput(): DisplayManager unexpectedly returned null window!");
     return;
   }
+  // A window made anew (full screen and back) never sees the releases of the
+  // keys held when the old one went: forget them.
+  if (display.getEventWindow()->getSystemHandle() != held_window) {
+    std::fill(std::begin(held), std::end(held), false);
+    held_window = display.getEventWindow()->getSystemHandle();
+  }
   // The window is asked for afresh each time: an event handler may have shut
   // the display down.
   sf::Event event;
@@ -232,6 +294,12 @@ bool InputManager::handleWindowEvent(const sf::Event &event) {
     case sf::Event::Closed: return handleClosed();
     case sf::Event::KeyPressed: handleKey(event.key, KEY_PRESSED); return true;
     case sf::Event::KeyReleased: handleKey(event.key, KEY_RELEASED); return true;
+    case sf::Event::TextEntered: handleText(event.text); return true;
+    case sf::Event::LostFocus:
+      // The releases of keys held now go to another window: forget them, so
+      // that their next presses are not taken for repeats.
+      std::fill(std::begin(held), std::end(held), false);
+      return true;
     case sf::Event::MouseMoved: handleMouseMoved(event.mouseMove); return true;
     case sf::Event::MouseButtonPressed: handleMouseButton(event.mouseButton); return true;
     case sf::Event::Resized: handleResized(event.size); return true;
@@ -262,9 +330,26 @@ bool InputManager::handleClosed() {
 void InputManager::handleKey(const sf::Event::KeyEvent &key_event, EventKeyboardAction action) {
   EventKeyboard keyboard = toEventKeyboard(key_event);
   keyboard.setKeyboardAction(action);
+  // With repeat off the window drops the system's repeats itself, so every
+  // press is a first one; with it on, repeats come as presses of a key that
+  // was never released.
+  bool repeat = false;
+  if (isTrackedKey(key_event.code)) {
+    repeat = key_repeat && action == KEY_PRESSED && held[key_event.code];
+    held[key_event.code] = action == KEY_PRESSED;
+  }
+  keyboard.setRepeat(repeat);
   deliver(&keyboard);
-  if (action == KEY_PRESSED)
+  if (action == KEY_PRESSED && !repeat)
     handleSystemKey(key_event);
+}
+
+void InputManager::handleText(const sf::Event::TextEvent &text_event) {
+  char32_t code = (char32_t)text_event.unicode;
+  if (!isTypedCharacter(code))
+    return;
+  EventText text(code);
+  deliver(&text);
 }
 
 void InputManager::handleSystemKey(const sf::Event::KeyEvent &key_event) {
@@ -356,12 +441,16 @@ void InputManager::sampleMouse() const {
 }
 
 void InputManager::sampleKeyboard() const {
+  int modifiers = -1;  // Asked of the window system only when a key is held.
   for (sf::Keyboard::Key code : SAMPLED_KEYS) {
     if (!sf::Keyboard::isKeyPressed(code))
       continue;
+    if (modifiers < 0)
+      modifiers = liveModifiers();
     EventKeyboard keyboard;
     keyboard.setKey(toEngineKey(code));
     keyboard.setKeyboardAction(KEY_DOWN);
+    keyboard.setModifiers(modifiers);
     deliver(&keyboard);
   }
 }

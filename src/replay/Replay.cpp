@@ -12,6 +12,7 @@
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
+#include <orvane/events/EventText.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/world/WorldManager.h>
 #include "core/loop_state.h"
@@ -47,6 +48,13 @@ bool inputFromEvent(const Event *p_event, ReplayInput *p_in) {
     p_in->kind = REPLAY_KEYBOARD;
     p_in->code = p_key->getKey();
     p_in->action = p_key->getKeyboardAction();
+    p_in->modifiers = p_key->getModifiers();
+    p_in->repeat = p_key->isRepeat();
+    return true;
+  }
+  if (type == TEXT_EVENT) {
+    p_in->kind = REPLAY_TEXT;
+    p_in->code = (int)static_cast<const EventText *>(p_event)->getCodePoint();
     return true;
   }
   if (type == MOUSE_EVENT) {
@@ -86,7 +94,14 @@ void deliverInput(const ReplayInput &in, const InputManager &input_manager) {
       EventKeyboard keyboard;
       keyboard.setKey((Keyboard::Key)in.code);
       keyboard.setKeyboardAction((EventKeyboardAction)in.action);
+      keyboard.setModifiers(in.modifiers);
+      keyboard.setRepeat(in.repeat);
       input_manager.deliver(&keyboard);
+      break;
+    }
+    case REPLAY_TEXT: {
+      EventText text((char32_t)in.code);
+      input_manager.deliver(&text);
       break;
     }
     case REPLAY_MOUSE: {

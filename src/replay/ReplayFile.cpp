@@ -18,6 +18,8 @@ const float MAX_POSITION = 1e7f;
 const int MAX_FRAME_TIME = 60000;
 const int MAX_CHARS = 10000;
 const std::size_t READINGS_PER_LINE = 32;
+const int MAX_CODE_POINT = 0x10ffff;
+const int MAX_MODIFIERS = 15;  // Shift, Control, Alt and System together.
 
 bool parseInteger(const std::string &token, std::int64_t low, std::int64_t high,
                   std::int64_t *p_value) {
@@ -256,8 +258,10 @@ class Parser {
     bool ok;
     if (kind == "k") {
       in.kind = REPLAY_KEYBOARD;
-      ok = words.size() == 3 && parseInt(words[1], -1, 255, &in.code) &&
-           parseInt(words[2], 0, 2, &in.action);
+      ok = keyboard(&in);
+    } else if (kind == "u") {
+      in.kind = REPLAY_TEXT;
+      ok = words.size() == 2 && parseInt(words[1], 0, MAX_CODE_POINT, &in.code);
     } else if (kind == "m") {
       in.kind = REPLAY_MOUSE;
       ok = words.size() == 5 && parseInt(words[1], 0, 2, &in.action) &&
@@ -274,6 +278,21 @@ class Parser {
     if (!ok)
       return fail("malformed '" + kind + "' record");
     p_step->inputs.push_back(in);
+    return true;
+  }
+
+  // "k key action", then optionally the modifiers, then optionally 1 for a repeat.
+  bool keyboard(ReplayInput *p_in) {
+    if (words.size() < 3 || words.size() > 5)
+      return false;
+    if (!parseInt(words[1], -1, 255, &p_in->code) || !parseInt(words[2], 0, 2, &p_in->action))
+      return false;
+    if (words.size() >= 4 && !parseInt(words[3], 0, MAX_MODIFIERS, &p_in->modifiers))
+      return false;
+    int repeat = 0;
+    if (words.size() == 5 && !parseInt(words[4], 0, 1, &repeat))
+      return false;
+    p_in->repeat = repeat == 1;
     return true;
   }
 
@@ -301,7 +320,15 @@ class Parser {
 std::string inputText(const ReplayInput &in) {
   char line[128];
   switch (in.kind) {
-    case REPLAY_KEYBOARD: std::snprintf(line, sizeof line, "k %d %d\n", in.code, in.action); break;
+    case REPLAY_KEYBOARD:
+      if (in.repeat)
+        std::snprintf(line, sizeof line, "k %d %d %d 1\n", in.code, in.action, in.modifiers);
+      else if (in.modifiers != 0)
+        std::snprintf(line, sizeof line, "k %d %d %d\n", in.code, in.action, in.modifiers);
+      else
+        std::snprintf(line, sizeof line, "k %d %d\n", in.code, in.action);
+      break;
+    case REPLAY_TEXT: std::snprintf(line, sizeof line, "u %d\n", in.code); break;
     case REPLAY_MOUSE:
       std::snprintf(line, sizeof line, "m %d %d %.9g %.9g\n", in.action, in.code, (double)in.x,
                     (double)in.y);
@@ -319,7 +346,8 @@ std::string inputText(const ReplayInput &in) {
 
 bool ReplayInput::operator==(const ReplayInput &other) const {
   return kind == other.kind && device == other.device && action == other.action &&
-         code == other.code && x == other.x && y == other.y;
+         code == other.code && x == other.x && y == other.y && modifiers == other.modifiers &&
+         repeat == other.repeat;
 }
 
 int parseReplay(const std::string &text, ReplayFile *p_file, std::string *p_error) {

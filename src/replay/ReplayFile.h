@@ -18,12 +18,16 @@ enum ReplayInputKind {
   REPLAY_KEYBOARD = 'k',
   REPLAY_MOUSE = 'm',
   REPLAY_JOYSTICK = 'j',
+  REPLAY_TEXT = 'u',
 };
 
 // One input event as the objects received it.
-//   keyboard: code = key, action
+//   keyboard: code = key, action, modifiers, repeat
+//   text:     code = the code point
 //   mouse:    action, code = button, x, y = position in view cells
 //   joystick: device = joystick id, action, code = button or axis, x = position
+// A keyboard record without modifiers and repeat is written as recorders before
+// them wrote it, so old and new files read alike.
 struct ReplayInput {
   ReplayInputKind kind = REPLAY_KEYBOARD;
   int device = 0;
@@ -31,6 +35,8 @@ struct ReplayInput {
   int code = 0;
   float x = 0;
   float y = 0;
+  int modifiers = 0;
+  bool repeat = false;
 
   bool operator==(const ReplayInput &other) const;
 };

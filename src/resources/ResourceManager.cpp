@@ -3,12 +3,15 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <orvane/core/LogManager.h>
 #include <orvane/core/text.h>
 #include <orvane/core/utf8.h>
+#include <orvane/graphics/Rgb.h>
 #include "graphics/hooks.h"
 
 namespace ov {
@@ -149,31 +152,87 @@ bool takeFrameLine(Lines &lines, std::string &line) {
   return true;
 }
 
-// Takes one frame (height rows of width code points, then "end") off the
-// front of the list. An empty frame on error.
-Frame readFrame(Lines &lines, int width, int height) {
-  std::u32string cells;
+// The letters of a sprite's palette and their colours. In a colour map '.'
+// is a cell without a colour of its own.
+typedef std::map<char32_t, Rgb> Palette;
+const char32_t NO_COLOR = U'.';
+
+// Takes one row of width code points off the list into row; false (with the
+// message written) when the body ran out or the row has another length.
+bool takeRow(Lines &lines, int width, std::string &line, std::u32string &row) {
+  if (!takeFrameLine(lines, line))
+    return false;
+  row = utf8ToCodePoints(line);  // getLine let only UTF-8 through.
+  if ((long long)row.size() != width) {
+    logger().writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
+                      (int)row.size(), width);
+    logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Takes a colour map of height rows of palette letters off the list, one
+// colour per cell; false (with the message written) on a bad row or letter.
+bool readColorMap(Lines &lines, int width, int height, const Palette &palette, CellColors &colors) {
+  std::string line;
+  std::u32string row;
+  for (int i = 0; i < height; i++) {
+    if (!takeRow(lines, width, line, row))
+      return false;
+    for (size_t j = 0; j < row.size(); j++) {
+      if (row[j] == NO_COLOR) {
+        colors.push_back(std::nullopt);
+        continue;
+      }
+      auto found = palette.find(row[j]);
+      if (found == palette.end()) {
+        logger().writeLog("\tError! Line %d: Unknown palette letter '%s' (column %d).", line_number,
+                          codePointsToUtf8({row[j]}).c_str(), (int)j + 1);
+        logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
+        return false;
+      }
+      colors.push_back(found->second);
+    }
+  }
+  return true;
+}
+
+// Reads the colour map the next line announces with the keyword, if it does;
+// line then holds the line after the map. False (with the message written)
+// when the map is broken.
+bool readOptionalMap(Lines &lines, const char *keyword, int width, int height,
+                     const Palette &palette, std::string &line, CellColors &colors) {
+  if (line != keyword)
+    return true;
+  return readColorMap(lines, width, height, palette, colors) && takeFrameLine(lines, line);
+}
+
+// Takes one frame (height rows of width code points, then optionally an "fg"
+// and a "bg" colour map, then "end") off the front of the list. An empty frame
+// on error.
+Frame readFrame(Lines &lines, int width, int height, const Palette &palette) {
+  std::u32string cells, row;
   std::string line;
   for (int i = 0; i < height; i++) {
-    if (!takeFrameLine(lines, line))
+    if (!takeRow(lines, width, line, row))
       return Frame();
-    std::u32string row = utf8ToCodePoints(line);  // getLine let only UTF-8 through.
-    if ((long long)row.size() != width) {
-      logger().writeLog("\tError! Line %d: Line length is %d (frame width is %d).", line_number,
-                        (int)row.size(), width);
-      logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
-      return Frame();
-    }
     cells += row;
   }
-  if (!takeFrameLine(lines, line))
+  CellColors foregrounds, backgrounds;
+  if (!takeFrameLine(lines, line) ||
+      !readOptionalMap(lines, "fg", width, height, palette, line, foregrounds) ||
+      !readOptionalMap(lines, "bg", width, height, palette, line, backgrounds))
     return Frame();
   if (line != "end") {
     logger().writeLog("\tError! Line %d: Expected '%s'.", line_number, "end");
     logger().writeLog("\tLine %d: '%s'", line_number, line.c_str());
     return Frame();
   }
-  return Frame(width, height, cells);
+  Frame frame(width, height, cells);
+  frame.setForegrounds(foregrounds);
+  frame.setBackgrounds(backgrounds);
+  return frame;
 }
 
 // What the header says about the sprite.
@@ -184,11 +243,71 @@ struct SpriteHeader {
   std::string color;
   char32_t transparency;
   int slowdown;
+  Palette palette;
 };
+
+// Reads one "palette <letter> <colour>" line into the palette; false (with the
+// message written, numbered file_line) when it is malformed.
+bool readPaletteLine(const std::string &line, int file_line, Palette &palette) {
+  std::u32string value = utf8ToCodePoints(valueOf(line, "palette"));
+  char32_t letter = value.empty() ? 0 : value[0];
+  std::string color_text = value.size() > 2 ? codePointsToUtf8(value.substr(2)) : "";
+  if (line.compare(0, 8, "palette ") != 0 || value.size() < 3 || value[1] != U' ' ||
+      letter == U' ') {
+    logger().writeLog("\tError! Line %d: Expected 'palette <letter> <color>', have '%s'.",
+                      file_line, line.c_str());
+    return false;
+  }
+  std::string letter_text = codePointsToUtf8({letter});
+  if (letter == NO_COLOR) {
+    logger().writeLog(
+        "\tError! Line %d: '.' is no palette letter (it marks a cell without a "
+        "color).",
+        file_line);
+    return false;
+  }
+  if (palette.count(letter)) {
+    logger().writeLog("\tError! Line %d: Palette letter '%s' is given twice.", file_line,
+                      letter_text.c_str());
+    return false;
+  }
+  Rgb color;
+  if (!rgbFromText(color_text, color)) {
+    logger().writeLog(
+        "\tError! Line %d: Unrecognized color '%s' for palette letter '%s' (a "
+        "color name or #rrggbb).",
+        file_line, color_text.c_str(), letter_text.c_str());
+    return false;
+  }
+  palette[letter] = color;
+  return true;
+}
+
+// Takes the "palette" lines out of the header into the palette; false (with
+// the messages written) at the first malformed one. Header line i is line
+// i + 2 of the file, after "<HEADER>".
+bool readPalette(Lines &header, Palette &palette) {
+  int file_line = 2;
+  for (size_t i = 0; i < header.size(); file_line++) {
+    if (!startsWith(header[i], "palette")) {
+      i++;
+      continue;
+    }
+    if (!readPaletteLine(header[i], file_line, palette)) {
+      logger().writeLog("ResourceManager::loadSprite(): Error! Bad palette in header.");
+      return false;
+    }
+    header.erase(header.begin() + (long)i);
+    line_number++;
+  }
+  return true;
+}
 
 // Fills the header from its lines; false (with the message written) when a
 // required key is missing or a size cannot make a picture.
 bool readHeader(Lines &header, SpriteHeader &h) {
+  if (!readPalette(header, h.palette))
+    return false;
   const char *const sizes[] = {"frames", "width", "height"};
   int *const values[] = {&h.frames, &h.width, &h.height};
   for (int i = 0; i < 3; i++) {
@@ -240,6 +359,8 @@ bool readHeader(Lines &header, SpriteHeader &h) {
   else
     logger().writeLog(5, "\tTransparency: (none)");
   logger().writeLog(5, "\t       Color: %s", h.color.c_str());
+  if (!h.palette.empty())
+    logger().writeLog(5, "\t     Palette: %d colors", (int)h.palette.size());
   return true;
 }
 
@@ -248,7 +369,7 @@ bool readHeader(Lines &header, SpriteHeader &h) {
 bool readFrames(Lines &body, Sprite *p_sprite, const SpriteHeader &h) {
   line_number--;
   for (int i = 0; i < h.frames; i++) {
-    Frame frame = readFrame(body, h.width, h.height);
+    Frame frame = readFrame(body, h.width, h.height, h.palette);
     if (frame.getCells().empty()) {
       logger().writeLog("ResourceManager::loadSprite(): Error! No frame data to add.");
       return false;

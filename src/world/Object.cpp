@@ -42,7 +42,7 @@ int takeId() {
 Manager &managerFor(const std::string &event_type) {
   if (event_type == STEP_EVENT && loop_state::stepManager())
     return *loop_state::stepManager();
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == JOYSTICK_EVENT)
+  if (InputManager::getInstance().isValid(event_type))  // Keyboard, text, mouse, joystick.
     return InputManager::getInstance();
   if (isNetworkEvent(event_type))
     return NetworkManager::getInstance();
@@ -428,6 +428,10 @@ int Object::unregisterInterest(std::string event_type) {
 }
 
 PathFind *Object::getPathFind() const { return p_path_find; }
+
+bool Object::isMarkedForDelete() const {
+  return WorldManager::getInstance().isMarkedForDelete(this);
+}
 
 void Object::pathTo(Vector where) {
   path_hooks::drop(p_path_find);

@@ -201,8 +201,13 @@ int TextBox::draw() {
     for (int x = 0; x < width; x++) {
       TextCell cell = getCell(x, y);
       Vector at(top_left.getX() + (float)x, top_left.getY() + (float)y);
-      int result = cell.own_color ? display.drawChar(at, cell.code, cell.r, cell.g, cell.b)
-                                  : display.drawChar(at, cell.code, getColor());
+      int result;
+      if (cell.own_color)
+        result = display.drawChar(at, cell.code, cell.r, cell.g, cell.b);
+      else if (getColor() == CUSTOM)
+        result = display.drawChar(at, cell.code, getRgb());
+      else
+        result = display.drawChar(at, cell.code, getColor());
       if (result != 0)
         return -1;
     }

@@ -38,6 +38,21 @@ const BorderGlyphs BORDER_GLYPHS[] = {
     {U'─', U'│', {U'╭', U'╮', U'╰', U'╯'}},
 };
 
+// Applies a "#rrggbb" item; anything else is logged and skipped.
+template <typename Apply>
+void readRgb(const std::string &item, const char *key, Apply apply) {
+  Rgb color;
+  if (item[0] == '#' && rgbFromText(item, color)) {
+    LogManager::getInstance().writeLog(10, "ViewObject::deserialize(): %s is %s", key,
+                                       item.c_str());
+    apply(color);
+    return;
+  }
+  LogManager::getInstance().writeLog(
+      "ViewObject::deserialize(): Warning! %s '%s' is not a colour as #rrggbb. Ignored.", key,
+      item.c_str());
+}
+
 // The selection token of each view attribute, in the order of ViewObjectAttribute.
 const char *const VIEW_ATTRIBUTE_TOKEN[VIEW_ATTRIBUTE_COUNT] = {
     "VIEW_STRING,", "VALUE,", "BORDER,", "COLOR,", "LOCATION,", "DRAW_VALUE,"};
@@ -52,6 +67,8 @@ ViewObject::ViewObject() {
   border_style = BORDER_ASCII;
   value = 0;
   color = WHITE;
+  rgb = rgb::WHITE;
+  own_border_color = false;
   location = UNDEFINED_LOCATION;
   draw_value = true;
   setLocation(TOP_CENTER);
@@ -174,6 +191,26 @@ void ViewObject::setColor(Color new_color) {
 
 Color ViewObject::getColor() const { return color; }
 
+void ViewObject::setColor(Rgb new_color) {
+  if (color == CUSTOM && new_color == rgb)
+    return;
+  color = CUSTOM;
+  rgb = new_color;
+  setModified(COLOR);
+}
+
+Rgb ViewObject::getRgb() const { return color == CUSTOM ? rgb : toRgb(color); }
+
+void ViewObject::setBorderColor(Rgb new_color) {
+  if (own_border_color && new_color == border_rgb)
+    return;
+  own_border_color = true;
+  border_rgb = new_color;
+  setModified(BORDER);
+}
+
+Rgb ViewObject::getBorderColor() const { return own_border_color ? border_rgb : getRgb(); }
+
 std::string ViewObject::text() const {
   if (border && draw_value)
     return " " + view_string + " " + ov::toString(value) + " ";
@@ -188,7 +225,8 @@ int ViewObject::draw() {
   DisplayManager &display = DisplayManager::getInstance();
   std::string shown = text();
   Vector p = viewToWorld(getPosition());
-  int result = display.drawString(p, shown, JUSTIFY_CENTER, color);
+  int result = color == CUSTOM ? display.drawString(p, shown, JUSTIFY_CENTER, rgb)
+                               : display.drawString(p, shown, JUSTIFY_CENTER, color);
   if (!border)
     return result;
   // The frame hugs the text, which drawString started n / 2 cells left of p.
@@ -197,25 +235,40 @@ int ViewObject::draw() {
 }
 
 int ViewObject::drawBorder(Vector top_left, int width, int height) const {
-  DisplayManager &display = DisplayManager::getInstance();
   const BorderGlyphs &glyphs = BORDER_GLYPHS[border_style];
   std::string row;
   for (int i = 0; i < width; i++)
     appendUtf8(row, glyphs.horizontal);
   float x = top_left.getX(), y = top_left.getY();
   float left = x - 1, right = x + (float)width, top = y - 1, bottom = y + (float)height;
-  int result = display.drawString(Vector(x, top), row, JUSTIFY_LEFT, color);
-  result += display.drawString(Vector(x, bottom), row, JUSTIFY_LEFT, color);
+  int result = drawFrameString(Vector(x, top), row);
+  result += drawFrameString(Vector(x, bottom), row);
   for (int i = 0; i < height; i++) {
-    result += display.drawChar(Vector(left, y + (float)i), glyphs.vertical, color);
-    result += display.drawChar(Vector(right, y + (float)i), glyphs.vertical, color);
+    result += drawFrameChar(Vector(left, y + (float)i), glyphs.vertical);
+    result += drawFrameChar(Vector(right, y + (float)i), glyphs.vertical);
   }
   if (glyphs.corners[0] == 0)
     return result;
   const Vector corners[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
   for (int i = 0; i < 4; i++)
-    result += display.drawChar(corners[i], glyphs.corners[i], color);
+    result += drawFrameChar(corners[i], glyphs.corners[i]);
   return result;
+}
+
+// The frame in a named colour goes through the named-colour calls, as it
+// always did; in a true colour through the true-colour ones.
+int ViewObject::drawFrameString(Vector world_pos, const std::string &row) const {
+  DisplayManager &display = DisplayManager::getInstance();
+  if (own_border_color || color == CUSTOM)
+    return display.drawString(world_pos, row, JUSTIFY_LEFT, getBorderColor());
+  return display.drawString(world_pos, row, JUSTIFY_LEFT, color);
+}
+
+int ViewObject::drawFrameChar(Vector world_pos, char32_t glyph) const {
+  DisplayManager &display = DisplayManager::getInstance();
+  if (own_border_color || color == CUSTOM)
+    return display.drawChar(world_pos, glyph, getBorderColor());
+  return display.drawChar(world_pos, glyph, color);
 }
 
 bool ViewObject::writes(const std::string &attr, ViewObjectAttribute attribute) {
@@ -236,9 +289,14 @@ std::string ViewObject::serialize(std::string attr) {
     text += "view_border:" + ov::toString(border) + ",";
     if (border_style != BORDER_ASCII)
       text += "view_border_style:" + ov::toString((int)border_style) + ",";
+    if (own_border_color)
+      text += "view_border_rgb:" + toHex(border_rgb) + ",";
   }
-  if (writes(attr, COLOR))
+  if (writes(attr, COLOR)) {
     text += "view_color:" + ov::toString((int)color) + ",";
+    if (color == CUSTOM)
+      text += "view_rgb:" + toHex(rgb) + ",";
+  }
   if (writes(attr, LOCATION))
     text += "view_location:" + ov::toString(location) + ",";
   if (writes(attr, DRAW_VALUE))
@@ -267,10 +325,14 @@ int ViewObject::deserialize(std::string text) {
     log.writeLog(10, "ViewObject::deserialize(): border style is %d", toInt(item));
     setBorderStyle((BorderStyle)toInt(item));
   }
+  if (!(item = match("", "view_border_rgb")).empty())
+    readRgb(item, "view_border_rgb", [this](Rgb c) { setBorderColor(c); });
   if (!(item = match("", "view_color")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): color is %d", toInt(item));
     setColor((Color)toInt(item));
   }
+  if (!(item = match("", "view_rgb")).empty())
+    readRgb(item, "view_rgb", [this](Rgb c) { setColor(c); });
   if (!(item = match("", "view_location")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): location is %d", toInt(item));
     setLocation(toInt(item));

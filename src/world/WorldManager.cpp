@@ -212,6 +212,13 @@ int WorldManager::markForDelete(Object *p_o) {
   return 0;
 }
 
+bool WorldManager::isMarkedForDelete(const Object *p_o) const {
+  for (ObjectListIterator li(&deletions); !li.isDone(); li.next())
+    if (li.currentObject() == p_o)
+      return true;
+  return false;
+}
+
 int WorldManager::markForDelete(ObjectList list) {
   int result = 0;
   for (ObjectListIterator li(&list); !li.isDone(); li.next())

@@ -121,6 +121,14 @@ const ConfigCase CASES[] = {
     {"YellowBackgroundIsColour3", "", "window_background_color:yellow,\n",
      [](const ov::Config &c, const ovtest::LogCapture &) {
        EXPECT_EQ(c.getWindowBackgroundColor(), 3);
+       EXPECT_EQ(c.getWindowBackgroundRgb(), 0xffff00);
+     }},
+    {"HexBackgroundIsATrueColour", "window_background_color:red,",
+     "window_background_color:#Ff8800,\n",
+     [](const ov::Config &c, const ovtest::LogCapture &log) {
+       EXPECT_EQ(c.getWindowBackgroundColor(), 8);  // CUSTOM
+       EXPECT_EQ(c.getWindowBackgroundRgb(), 0xff8800);
+       EXPECT_FALSE(log.contains("Unsupported"));
      }},
     {"UnsupportedColourIsReportedAndIgnored", "window_background_color:red,",
      "window_background_color:Yellow,\n",
@@ -179,6 +187,41 @@ const ConfigCase CASES[] = {
 };
 
 void PrintTo(const ConfigCase &c, std::ostream *os) { *os << c.name; }
+
+// A malformed background colour in a file is refused with its line, and the
+// colour set before stays (red, here).
+TEST(Config, MalformedBackgroundColoursAreRefusedWithTheirLine) {
+  const char *const bad[] = {"#12345", "#gg0000", "#ff88001", "ff8800", "crimson", "Red", "#"};
+  ovtest::LogCapture log;
+  for (const char *value : bad) {
+    SCOPED_TRACE(value);
+    ov::Config &config = ov::Config::getInstance();
+    ovtest::setConfig("window_background_color:red,");
+    std::string file = ovtest::writeTempFile(std::string("# colours\nframe_time:20,\n") +
+                                             "window_background_color: " + value + " ,\n");
+    setenv("ORVANE_CONFIG", file.c_str(), 1);
+    config.loadConfig();
+    EXPECT_EQ(config.getWindowBackgroundColor(), 1);
+    EXPECT_EQ(config.getWindowBackgroundRgb(), 0xff0000);
+    EXPECT_EQ(config.getFrameTime(), 20);  // The rest still applies.
+    EXPECT_EQ(log.count(std::string("loadConfig(): Unsupported window color '") + value +
+                        "' (line 3 of '" + file + "'); use a color name or #rrggbb"),
+              1);
+    std::remove(file.c_str());
+  }
+}
+
+TEST(Config, BackgroundSettersKeepTheNameAndTheTrueColourTogether) {
+  ov::Config &config = ov::Config::getInstance();
+  config.setWindowBackgroundRgb(0x123456);
+  EXPECT_EQ(config.getWindowBackgroundColor(), 8);
+  config.setWindowBackgroundColor(6);
+  EXPECT_EQ(config.getWindowBackgroundRgb(), 0x00ffff);
+  config.setWindowBackgroundColor(42);  // Draws white, as colours outside the list do.
+  EXPECT_EQ(config.getWindowBackgroundRgb(), 0xffffff);
+  config.setWindowBackgroundRgb(0x7f123456);  // Only the low 24 bits are a colour.
+  EXPECT_EQ(config.getWindowBackgroundRgb(), 0x123456);
+}
 
 class ConfigFile : public ::testing::TestWithParam<ConfigCase> {};
 
@@ -265,6 +308,8 @@ TEST(Config, UnsupportedNamesGoToStandardErrorBeforeTheLogStarts) {
   EXPECT_NE(err.find("loadConfig(): Unsupported window style 'tiny'"), std::string::npos) << err;
   EXPECT_EQ(ov::Config::getInstance().getWindowBackgroundColor(), 0);
   EXPECT_EQ(ov::Config::getInstance().getWindowStyle(), 5);
+  // Given as a text, not from a file: no line to name.
+  EXPECT_NE(err.find("'pink'; use a color name or #rrggbb"), std::string::npos) << err;
 }
 
 TEST(Config, WriteToLogListsEverySettingAtLevel1) {

@@ -90,6 +90,37 @@ TEST(Event, FieldsStartAsDocumented) {
   EXPECT_EQ(net.getBytes(), 0);
 }
 
+TEST(Event, KeyboardModifiersAndRepeatStartClearAndTextGivesUtf8) {
+  ov::EventKeyboard key;
+  EXPECT_EQ(key.getModifiers(), ov::MOD_NONE);
+  EXPECT_FALSE(key.isRepeat());
+  key.setModifiers(ov::MOD_SHIFT | ov::MOD_ALT);
+  key.setRepeat(true);
+  EXPECT_EQ(key.getModifiers() & ov::MOD_CONTROL, 0);
+  EXPECT_EQ(key.getModifiers(), 5);
+  EXPECT_TRUE(key.isRepeat());
+  // The four flags are distinct bits.
+  EXPECT_EQ(ov::MOD_SHIFT | ov::MOD_CONTROL | ov::MOD_ALT | ov::MOD_SYSTEM, 15);
+
+  EXPECT_EQ(ov::TEXT_EVENT, "ov-text");
+  EXPECT_EQ(ov::EventText().getType(), "ov-text");
+  EXPECT_EQ(ov::EventText().getCodePoint(), U'\0');
+  const struct {
+    char32_t code;
+    const char *utf8;
+  } cases[] = {{U'>', ">"},
+               {U'\u00e9', "\xc3\xa9"},
+               {U'\u20ac', "\xe2\x82\xac"},
+               {U'\U0001f600', "\xf0\x9f\x98\x80"},
+               {0xd800, "\xef\xbf\xbd"}};
+  for (const auto &c : cases) {
+    ov::EventText text(c.code);
+    EXPECT_EQ(text.getType(), ov::TEXT_EVENT);
+    EXPECT_EQ(text.getCodePoint(), c.code);
+    EXPECT_EQ(text.getText(), c.utf8) << (unsigned)c.code;
+  }
+}
+
 TEST(Event, UnknownNetworkLabelBecomesUndefinedWithAMessage) {
   ovtest::LogCapture log;
   ov::EventNetwork bad(static_cast<ov::NetworkEventLabel>(7));
@@ -112,10 +143,39 @@ TEST(Event, KeyNumberingIsTheEnginesOwn) {
   const struct {
     Key key;
     int value;
-  } cases[] = {
-      {UNDEFINED_KEY, -1}, {SPACE, 0},       {RETURN, 1}, {TAB, 3},       {PAUSE, 8}, {TILDE, 11},
-      {SEMICOLON, 19},     {RIGHTSHIFT, 23}, {F1, 24},    {F12, 35},      {A, 36},    {Z, 61},
-      {NUM1, 62},          {NUM9, 70},       {NUM0, 71},  {BACKSPACE, 72}};
+  } cases[] = {{UNDEFINED_KEY, -1},
+               {SPACE, 0},
+               {RETURN, 1},
+               {TAB, 3},
+               {PAUSE, 8},
+               {TILDE, 11},
+               {SEMICOLON, 19},
+               {RIGHTSHIFT, 23},
+               {F1, 24},
+               {F12, 35},
+               {A, 36},
+               {Z, 61},
+               {NUM1, 62},
+               {NUM9, 70},
+               {NUM0, 71},
+               {BACKSPACE, 72},
+               // The keys named later keep the values they always arrived with: the
+               // window library's code plus 97.
+               {LEFTALT, 136},
+               {RIGHTALT, 140},
+               {HYPHEN, 153},
+               {PAGEUP, 158},
+               {PAGEDOWN, 159},
+               {END, 160},
+               {HOME, 161},
+               {INSERT, 162},
+               {DELETE, 163},
+               {DIVIDE, 167},
+               {NUMPAD0, 172},
+               {NUMPAD7, 179},
+               {NUMPAD9, 181},
+               {F13, 194},
+               {F15, 196}};
   for (const auto &c : cases)
     EXPECT_EQ((int)c.key, c.value);
   EXPECT_EQ(ov::KEY_PRESSED, 0);
@@ -161,6 +221,15 @@ TEST(Event, KeyTextIsTheCharacterTyped) {
       {F12, ""},
       {BACKSPACE, ""},
       {UNDEFINED_KEY, ""},
+      {NUMPAD0, "0"},
+      {NUMPAD9, "9"},
+      {DIVIDE, "/"},
+      {HYPHEN, "-"},
+      {LEFTBRACKET, "["},
+      {HOME, ""},
+      {PAGEDOWN, ""},
+      {LEFTALT, ""},
+      {F13, ""},
       {static_cast<Key>(97 + 40), ""},  // A window-library key passed through.
   };
   for (const auto &c : cases)

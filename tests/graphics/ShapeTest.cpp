@@ -207,6 +207,17 @@ TEST_F(ShapeWindow, FillsInItsColourAndOpacity) {
   };
   const Case cases[] = {
       {"custom components", [](ov::Shape &s) { s.setColor(10, 20, 30); }, sf::Color(10, 20, 30)},
+      {"true colour",
+       [](ov::Shape &s) {
+         s.setColor(ov::Rgb{200, 100, 50});
+       },
+       sf::Color(200, 100, 50)},
+      {"named after true colour",
+       [](ov::Shape &s) {
+         s.setColor(ov::Rgb{200, 100, 50});
+         s.setColor(ov::MAGENTA);
+       },
+       sf::Color(255, 0, 255)},
       {"named after custom",
        [](ov::Shape &s) {
          s.setColor(10, 20, 30);
@@ -231,6 +242,9 @@ TEST_F(ShapeWindow, FillsInItsColourAndOpacity) {
     int draws = log.count("Shape::draw(): Drawing at (128.00, 160.00)");
     ov::Shape shape;
     c.paint(shape);
+    if (shape.getOpacity() == 255) {  // The colour it reports is the one it draws.
+      EXPECT_EQ(shape.getRgb(), (ov::Rgb{c.expected.r, c.expected.g, c.expected.b}));
+    }
     shape.draw(at);
     EXPECT_EQ(log.count("Shape::draw(): Drawing at (128.00, 160.00)"), draws + 1);
     sf::Image image = ovtest::grabWindow();

@@ -5,6 +5,9 @@
 
 #include <SFML/Graphics.hpp>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,141 @@ TEST_F(SpriteWindow, AnObjectDrawsItsSpriteFrameAtItsPosition) {
 
   ov::WorldManager::getInstance().shutDown();
   rm.shutDown();
+}
+
+// Cells of 10 x 20 pixels over a window background given as a true colour.
+// Colours are read at robust points: a cell's centre for a background or a
+// full block, and "some pixel of the colour" for a glyph.
+class CellColourWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ovtest::setConfig(
+        "headless:false,window_horizontal_pixels:800,window_vertical_pixels:480,"
+        "window_horizontal_chars:80,window_vertical_chars:24,window_background_color:#203040,");
+    ASSERT_EQ(dm.startUp(), 0);
+    dm.swapBuffers();
+    ASSERT_EQ(ov::ResourceManager::getInstance().startUp(), 0);
+  }
+  void TearDown() override {
+    ov::ResourceManager::getInstance().shutDown();
+    dm.shutDown();
+  }
+
+  // Paints the cells of row y from x to x_end in the colour, as something below.
+  void paintBelow(int x, int x_end, int y, ov::Rgb color) {
+    for (int i = x; i <= x_end; i++)
+      dm.drawChar(ov::Vector((float)i, (float)y), U' ', ov::rgb::WHITE, color);
+  }
+  static sf::Color centre(const sf::Image &image, int x, int y) {
+    return image.getPixel((unsigned)(x * 10 + 5), (unsigned)(y * 20 + 10));
+  }
+  // How many pixels of cell (x, y) are the colour, to a few levels.
+  static int pixelsOf(const sf::Image &image, int x, int y, ov::Rgb color) {
+    int n = 0;
+    for (int py = y * 20; py < y * 20 + 20; py++)
+      for (int px = x * 10; px < x * 10 + 10; px++) {
+        sf::Color c = image.getPixel((unsigned)px, (unsigned)py);
+        n += std::abs(c.r - color.r) <= 3 && std::abs(c.g - color.g) <= 3 &&
+             std::abs(c.b - color.b) <= 3;
+      }
+    return n;
+  }
+
+  ovtest::LogCapture log;
+  ov::DisplayManager &dm = ov::DisplayManager::getInstance();
+};
+
+sf::Color sfColor(ov::Rgb c) { return sf::Color(c.r, c.g, c.b); }
+
+const ov::Rgb WINDOW{0x20, 0x30, 0x40}, NAVY{0, 0, 128}, ORANGE{255, 136, 0}, AZURE{0, 96, 255},
+    PURPLE{128, 0, 128};
+
+// Read from a file and drawn: foregrounds of the palette or of the sprite,
+// backgrounds of the palette, and cells without a background over what was
+// drawn below them.
+TEST_F(CellColourWindow, ASpriteDrawsItsCellColoursOverWhatIsBelow) {
+  std::string file = ovtest::writeTempFile(
+      u8"<HEADER>\nframes 1\nwidth 4\nheight 1\ncolor #ff8800\npalette b #0060ff\n"
+      u8"palette p #800080\n</HEADER>\n<BODY>\nW█ █\nfg\nb..b\nbg\n..p.\nend\n</BODY>\n"
+      u8"<FOOTER>\nversion 1\n</FOOTER>\n");
+  ov::ResourceManager &rm = ov::ResourceManager::getInstance();
+  ASSERT_EQ(rm.loadSprite(file, "lit"), 0);
+  paintBelow(8, 13, 5, NAVY);
+  // Four cells centred on 10.5: columns 9 to 12.
+  EXPECT_EQ(rm.getSprite("lit")->draw(0, ov::Vector(10.5f, 5), 0), 0);
+  sf::Image image = ovtest::grabWindow();
+  EXPECT_GT(pixelsOf(image, 9, 5, AZURE), 0);        // W in its own colour...
+  EXPECT_GT(pixelsOf(image, 9, 5, NAVY), 0);         // ...over what was below.
+  EXPECT_EQ(centre(image, 10, 5), sfColor(ORANGE));  // █ in the sprite's colour, no background.
+  EXPECT_EQ(centre(image, 11, 5), sfColor(PURPLE));  // A blank on its own background.
+  EXPECT_EQ(centre(image, 12, 5), sfColor(AZURE));   // █ in its own colour.
+  EXPECT_EQ(centre(image, 8, 5), sfColor(NAVY));     // Outside the sprite: untouched.
+
+  // The sprite drew exactly these calls: glyphs alone where a cell has no
+  // background, so the W keeps the navy below, not the window's background.
+  auto rowOf = [](const sf::Image &picture) {
+    std::vector<sf::Color> pixels;
+    for (unsigned y = 100; y < 120; y++)
+      for (unsigned x = 80; x < 140; x++)
+        pixels.push_back(picture.getPixel(x, y));
+    return pixels;
+  };
+  for (bool glyph_alone : {true, false}) {
+    SCOPED_TRACE(glyph_alone ? "W alone" : "W over the window background");
+    dm.swapBuffers();
+    paintBelow(8, 13, 5, NAVY);
+    if (glyph_alone)
+      dm.drawGlyph(ov::Vector(9, 5), U'W', AZURE);
+    else
+      dm.drawChar(ov::Vector(9, 5), U'W', AZURE);
+    dm.drawGlyph(ov::Vector(10, 5), U'█', ORANGE);
+    dm.drawChar(ov::Vector(11, 5), U' ', ORANGE, PURPLE);
+    dm.drawGlyph(ov::Vector(12, 5), U'█', AZURE);
+    EXPECT_EQ(rowOf(image) == rowOf(ovtest::grabWindow()), glyph_alone);
+  }
+  std::remove(file.c_str());
+}
+
+// Without backgrounds, cells are painted in the window's background as they
+// always were, whatever was below; foregrounds still apply.
+TEST_F(CellColourWindow, AFrameWithoutBackgroundsPaintsTheWindowBackground) {
+  ov::Frame frame(3, 1, U"█ █");
+  frame.setForegrounds({std::nullopt, std::nullopt, AZURE});
+  paintBelow(8, 12, 5, NAVY);
+  EXPECT_EQ(frame.draw(ov::Vector(10, 5), ORANGE, 0), 0);
+  sf::Image image = ovtest::grabWindow();
+  EXPECT_EQ(centre(image, 9, 5), sfColor(ORANGE));
+  EXPECT_EQ(centre(image, 10, 5), sfColor(WINDOW));
+  EXPECT_EQ(centre(image, 11, 5), sfColor(AZURE));
+}
+
+// A sprite in a true colour, and one whose frames have no cell colours,
+// draw through the same calls as before: named, custom and true colours alike.
+TEST_F(CellColourWindow, SpritesWithoutCellColoursDrawInTheirColourOverTheWindowBackground) {
+  ov::Sprite sprite(1);
+  sprite.setWidth(2);
+  sprite.setHeight(1);
+  ASSERT_EQ(sprite.addFrame(ov::Frame(2, 1, U"█ ")), 0);
+  const struct {
+    const char *name;
+    void (*paint)(ov::Sprite &);
+    ov::Rgb expected;
+  } cases[] = {
+      {"named", [](ov::Sprite &s) { s.setColor(ov::YELLOW); }, ov::rgb::YELLOW},
+      {"components", [](ov::Sprite &s) { s.setRGB(1, 2, 3); }, ov::Rgb{1, 2, 3}},
+      {"true colour", [](ov::Sprite &s) { s.setColor(ORANGE); }, ORANGE},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.paint(sprite);
+    EXPECT_EQ(sprite.getRgb(), c.expected);
+    paintBelow(8, 12, 5, NAVY);
+    EXPECT_EQ(sprite.draw(0, ov::Vector(10.5f, 5), 0), 0);
+    sf::Image image = ovtest::grabWindow();
+    EXPECT_EQ(centre(image, 10, 5), sfColor(c.expected));
+    EXPECT_EQ(centre(image, 11, 5), sfColor(WINDOW));
+    dm.swapBuffers();
+  }
 }
 
 TEST(Frame, DrawingStopsAtTheFirstCharacterTheDisplayRefuses) {

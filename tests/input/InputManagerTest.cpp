@@ -22,6 +22,7 @@
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/events/EventText.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/loop/GameManager.h>
@@ -499,6 +500,253 @@ TEST_F(InputWindowTest, AltEnterAndF11SwitchFullScreenUnlessTheGameTurnedThemOff
             1);
   EXPECT_FALSE(display.isFullScreen());
   EXPECT_EQ(display.getWindow()->getSystemHandle(), std::stoul(id));
+}
+
+// Writes down the keyboard events with their modifiers and repeat flag, and the
+// text typed, as one list in arrival order. It registers through Object, as a
+// game object does, which also shows that text events are the input manager's.
+class KeysAndText : public ov::Object {
+ public:
+  KeysAndText() {
+    registerInterest(ov::KEYBOARD_EVENT);
+    registerInterest(ov::TEXT_EVENT);
+  }
+
+  int eventHandler(const ov::Event *p_event) override {
+    if (auto *p_text = dynamic_cast<const ov::EventText *>(p_event)) {
+      events.push_back("text " + p_text->getText());
+      return 1;
+    }
+    auto *p_key = dynamic_cast<const ov::EventKeyboard *>(p_event);
+    if (!p_key || p_key->getKeyboardAction() == ov::KEY_DOWN)
+      return 0;
+    events.push_back(keyEvent(p_key->getKeyboardAction(), p_key->getKey(), p_key->getModifiers(),
+                              p_key->isRepeat()));
+    return 1;
+  }
+
+  static std::string keyEvent(ov::EventKeyboardAction action, int key_value, int modifiers,
+                              bool repeat = false) {
+    return key(action, key_value) + " mod " + std::to_string(modifiers) + (repeat ? " repeat" : "");
+  }
+
+  int count(const std::string &event) const {
+    return (int)std::count(events.begin(), events.end(), event);
+  }
+
+  std::vector<std::string> events;
+};
+
+// Iterates the input until the object has at least n events (or two seconds
+// pass), then twice more so that nothing late is missed.
+void iterateUntilEvents(const KeysAndText &keys, std::size_t n) {
+  for (int i = 0; i < 200 && keys.events.size() < n; i++) {
+    InputManager::getInstance().getInput();
+    pause(10);
+  }
+  for (int i = 0; i < 2; i++) {
+    pause(30);
+    InputManager::getInstance().getInput();
+  }
+}
+
+// The text events among the object's events.
+Events textsOf(const KeysAndText &keys) {
+  Events texts;
+  for (const std::string &event : keys.events)
+    if (event.rfind("text ", 0) == 0)
+      texts.push_back(event);
+  return texts;
+}
+
+TEST_F(InputWindowTest, TypedCharactersArriveAsTextEvents) {
+  auto *p_keys = new KeysAndText;
+  // Shifted characters and an upper-case letter.
+  ASSERT_EQ(xdo("type --delay 30 'a>?Q'"), 0);
+  iterateUntilEvents(*p_keys, 4);
+  EXPECT_EQ(textsOf(*p_keys), (Events{"text a", "text >", "text ?", "text Q"}))
+      << testing::PrintToString(p_keys->events);
+}
+
+// The same window on a French keyboard, set before the window opens (a
+// program reads the layout when it starts, as a user's would be).
+class FrenchKeyboardTest : public InputWindowTest {
+ protected:
+  void SetUp() override {
+    std::string query = ovtest::commandOutput("setxkbmap -query 2>/dev/null");
+    std::size_t at = query.find("layout:");
+    if (at != std::string::npos)
+      old_layout = query.substr(at + 7, query.find('\n', at) - at - 7);
+    old_layout.erase(0, old_layout.find_first_not_of(' '));
+    ASSERT_EQ(run("setxkbmap fr"), 0) << "setxkbmap (x11-xkb-utils, which Xvfb needs) failed";
+    InputWindowTest::SetUp();
+  }
+  void TearDown() override {
+    InputWindowTest::TearDown();
+    run("setxkbmap " + (old_layout.empty() ? std::string("us") : old_layout));
+  }
+  std::string old_layout;
+};
+
+TEST_F(FrenchKeyboardTest, TypedCharactersArriveAsTheLayoutMakesThem) {
+  // Other keys than on a US keyboard ('>' is Shift with the key left of 'w',
+  // '?' Shift with ',', 'é' has a key of its own), the same text.
+  auto *p_keys = new KeysAndText;
+  ASSERT_EQ(xdo("type --delay 30 'a>?Qé'"), 0);
+  iterateUntilEvents(*p_keys, 5);
+  EXPECT_EQ(textsOf(*p_keys), (Events{"text a", "text >", "text ?", "text Q", "text é"}))
+      << testing::PrintToString(p_keys->events);
+}
+
+TEST_F(InputWindowTest, KeyEventsCarryTheModifiersHeldAndControlKeysTypeNoText) {
+  auto *p_keys = new KeysAndText;
+  ASSERT_EQ(xdo("key --delay 30 shift+a ctrl+b c alt+d Return"), 0);
+  iterateUntilEvents(*p_keys, 16);
+  const std::string pressed_a = KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::A, ov::MOD_SHIFT);
+  const std::string pressed_b =
+      KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::B, ov::MOD_CONTROL);
+  const std::string pressed_c = KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::C, ov::MOD_NONE);
+  const std::string pressed_d = KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::D, ov::MOD_ALT);
+  const std::string released_c = KeysAndText::keyEvent(ov::KEY_RELEASED, Keyboard::C, ov::MOD_NONE);
+  for (const std::string &event : {pressed_a, pressed_b, pressed_c, pressed_d, released_c})
+    EXPECT_EQ(p_keys->count(event), 1) << event << " in " << testing::PrintToString(p_keys->events);
+  // Shift+A types 'A' and C types 'c'; Ctrl+B and Return are control characters.
+  // (Alt+D types 'd' or nothing, as the layout has it.)
+  EXPECT_EQ(p_keys->count("text A"), 1);
+  EXPECT_EQ(p_keys->count("text c"), 1);
+  for (const std::string &event : p_keys->events)
+    EXPECT_TRUE(event.rfind("text ", 0) != 0 || event == "text A" || event == "text c" ||
+                event == "text d")
+        << event;
+  // The text follows its key's press.
+  auto at = [&](const std::string &event) {
+    return std::find(p_keys->events.begin(), p_keys->events.end(), event) - p_keys->events.begin();
+  };
+  EXPECT_EQ(at("text A"), at(pressed_a) + 1);
+  EXPECT_EQ(at("text c"), at(pressed_c) + 1);
+}
+
+TEST_F(InputWindowTest, KeysBeyondTheFirstListArriveUnderTheirNames) {
+  const struct {
+    const char *x_key;
+    Keyboard::Key expected;
+  } cases[] = {
+      {"Home", Keyboard::HOME},
+      {"End", Keyboard::END},
+      {"Prior", Keyboard::PAGEUP},
+      {"Next", Keyboard::PAGEDOWN},
+      {"Insert", Keyboard::INSERT},
+      {"Delete", Keyboard::DELETE},
+      {"KP_7", Keyboard::NUMPAD7},
+      {"KP_3", Keyboard::NUMPAD3},
+      {"KP_0", Keyboard::NUMPAD0},
+      {"KP_Divide", Keyboard::DIVIDE},
+      {"KP_Add", Keyboard::PLUS},
+      {"Alt_L", Keyboard::LEFTALT},
+      {"minus", Keyboard::HYPHEN},
+      {"bracketleft", Keyboard::LEFTBRACKET},
+      // The keypad's Enter is Enter to the window library: it has no key of its own.
+      {"KP_Enter", Keyboard::RETURN},
+      {"KP_Subtract", Keyboard::MINUS},
+      {"KP_Multiply", Keyboard::MULTIPLY},
+      {"Super_L", Keyboard::LEFTSYSTEM},
+      {"Menu", Keyboard::MENU},
+  };
+  for (const auto &c : cases) {
+    auto *p_keys = new KeysAndText;
+    ASSERT_EQ(xdo(std::string("key ") + c.x_key), 0);
+    iterateUntilEvents(*p_keys, 2);
+    bool pressed = false;
+    for (const std::string &event : p_keys->events)
+      pressed = pressed || event.rfind(key(ov::KEY_PRESSED, c.expected) + " ", 0) == 0;
+    EXPECT_TRUE(pressed) << c.x_key << " gave " << testing::PrintToString(p_keys->events);
+    ov::WorldManager::getInstance().markForDelete(p_keys);
+    ov::WorldManager::getInstance().update();
+  }
+  // Held, the keypad and the other named keys are not sampled: only the keys
+  // of the first list give KEY_DOWN. (xdotool may press Num Lock first, which
+  // arrives as an unnamed key.)
+  keyDown("KP_7", sf::Keyboard::Numpad7);
+  Events held = iteration();
+  EXPECT_EQ(std::count(held.begin(), held.end(), key(ov::KEY_PRESSED, Keyboard::NUMPAD7)), 1);
+  EXPECT_EQ(std::count(held.begin(), held.end(), key(ov::KEY_DOWN, Keyboard::NUMPAD7)), 0);
+}
+
+// Holds the key for 1.5 s while iterating the input; the object's events.
+std::vector<std::string> holdKey(const std::function<void(const std::string &)> &xdo_command,
+                                 const std::string &x_key, KeysAndText &keys) {
+  xdo_command("keydown " + x_key);
+  for (auto start = std::chrono::steady_clock::now();
+       std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500);) {
+    InputManager::getInstance().getInput();
+    pause(20);
+  }
+  xdo_command("keyup " + x_key);
+  for (int i = 0; i < 3; i++) {
+    pause(30);
+    InputManager::getInstance().getInput();
+  }
+  return keys.events;
+}
+
+TEST_F(InputWindowTest, AHeldKeyRepeatsOnlyWhenTheGameTurnsRepeatOn) {
+  auto xdo_command = [this](const std::string &arguments) { xdo(arguments); };
+  const std::string first = KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::J, ov::MOD_NONE);
+  const std::string repeat =
+      KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::J, ov::MOD_NONE, true);
+  const std::string released = KeysAndText::keyEvent(ov::KEY_RELEASED, Keyboard::J, ov::MOD_NONE);
+
+  EXPECT_FALSE(InputManager::getInstance().getKeyRepeat());  // Off by default.
+  auto *p_off = new KeysAndText;
+  holdKey(xdo_command, "j", *p_off);
+  EXPECT_EQ(p_off->events, (Events{first, "text j", released}));
+
+  InputManager::getInstance().setKeyRepeat(true);
+  EXPECT_TRUE(InputManager::getInstance().getKeyRepeat());
+  auto *p_on = new KeysAndText;
+  holdKey(xdo_command, "j", *p_on);
+  // One first press, then repeats, each typing again, then one release.
+  ASSERT_GE(p_on->events.size(), 6u) << testing::PrintToString(p_on->events);
+  EXPECT_EQ(p_on->events.front(), first);
+  EXPECT_EQ(p_on->events.back(), released);
+  int repeats = p_on->count(repeat);
+  EXPECT_GE(repeats, 2);
+  EXPECT_EQ(p_on->count("text j"), repeats + 1);
+  EXPECT_EQ(p_on->count(first), 1);
+  EXPECT_EQ((int)p_on->events.size(), 2 * repeats + 3);
+
+  // Turned off again, the window stops repeating at once.
+  InputManager::getInstance().setKeyRepeat(false);
+  auto *p_off_again = new KeysAndText;
+  holdKey(xdo_command, "j", *p_off_again);
+  EXPECT_EQ(p_off_again->events, (Events{first, "text j", released}));
+}
+
+TEST_F(InputWindowTest, SystemKeysNeverActOnARepeat) {
+  InputManager::getInstance().setKeyRepeat(true);
+  auto *p_keys = new KeysAndText;
+  auto xdo_command = [this](const std::string &arguments) { xdo(arguments); };
+  holdKey(xdo_command, "F12", *p_keys);
+  EXPECT_GE(p_keys->count(KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::F12, 0, true)), 2)
+      << testing::PrintToString(p_keys->events);
+  // Held through many repeats, F12 saved one screenshot.
+  const std::string saved = "DisplayManager::saveScreenshot(): Saved screenshot '";
+  EXPECT_EQ(log.count(saved), 1);
+  for (const std::string &line : log.lines())
+    if (line.rfind(saved, 0) == 0)
+      std::remove(line.substr(saved.size(), line.size() - saved.size() - 2).c_str());
+}
+
+TEST_F(InputWindowTest, WithRepeatOnF11SwitchesBackOnTheWindowMadeAnew) {
+  // F11's release goes to the window that full screen replaced; the next F11
+  // press must still count as a press, not as a repeat of the held key.
+  InputManager::getInstance().setKeyRepeat(true);
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  ASSERT_EQ(xdo("key F11"), 0);
+  ASSERT_TRUE(iterateUntil([&] { return display.isFullScreen(); }));
+  focusCurrentWindow();
+  ASSERT_EQ(xdo("key F11"), 0);
+  EXPECT_TRUE(iterateUntil([&] { return !display.isFullScreen(); }));
 }
 
 // Rows of RGB pixels from a binary PPM file, as capture_window writes it.

@@ -48,7 +48,16 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   first.inputs = {input(ov::REPLAY_KEYBOARD, 0, 0, 36, 0, 0),
                   input(ov::REPLAY_KEYBOARD, 0, 2, 158, 0, 0),  // An unnamed key: code + 97.
                   input(ov::REPLAY_MOUSE, 0, 2, -1, 10.3333333f, 2.66666675f),
-                  input(ov::REPLAY_JOYSTICK, 3, 1, 7, -99.1234589f, 0)};
+                  input(ov::REPLAY_JOYSTICK, 3, 1, 7, -99.1234589f, 0),
+                  input(ov::REPLAY_TEXT, 0, 0, 0xe9, 0, 0),
+                  input(ov::REPLAY_KEYBOARD, 0, 0, 37, 0, 0),
+                  input(ov::REPLAY_KEYBOARD, 0, 0, 37, 0, 0)};
+  first.inputs[5].modifiers = 15;  // Shift, Control, Alt and System.
+  first.inputs[6].modifiers = 1;   // A repeat with Shift held.
+  first.inputs[6].repeat = true;
+  // A repeat without modifiers still differs from a first press.
+  first.inputs.push_back(input(ov::REPLAY_KEYBOARD, 0, 0, 37, 0, 0));
+  first.inputs.back().repeat = true;
   // More readings than fit one line, going backwards too (a stepped clock).
   for (int i = 0; i < 70; i++)
     first.readings.push_back(1000000000LL + 33000 * i - (i == 40 ? 70000 : 0));
@@ -76,6 +85,21 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   EXPECT_TRUE(read.steps[1].inputs.empty());
   EXPECT_TRUE(read.steps[1].readings.empty());
   EXPECT_FALSE(read.steps[1].has_checksum);
+}
+
+TEST(ReplayFile, KeyRecordsWithoutModifiersOrRepeatKeepTheFormerForm) {
+  // So a file written before modifiers, text and repeats reads as it did, and
+  // a new recording of such input is byte for byte what it was.
+  ov::ReplayStep step;
+  step.inputs = {
+      input(ov::REPLAY_KEYBOARD, 0, 0, 36, 0, 0), input(ov::REPLAY_KEYBOARD, 0, 2, 36, 0, 0),
+      input(ov::REPLAY_KEYBOARD, 0, 0, 36, 0, 0), input(ov::REPLAY_KEYBOARD, 0, 0, 36, 0, 0),
+      input(ov::REPLAY_TEXT, 0, 0, '>', 0, 0)};
+  step.inputs[2].modifiers = 2;
+  step.inputs[3].repeat = true;
+  std::int64_t previous = 0;
+  EXPECT_EQ(ov::replayStepText(0, step, &previous),
+            "step 0\nk 36 0\nk 36 2\nk 36 0 2\nk 36 0 0 1\nu 62\n");
 }
 
 TEST(ReplayFile, CommentsBlankLinesAndCarriageReturnsAreAllowed) {
@@ -116,6 +140,14 @@ TEST(ReplayFile, DamagedTruncatedAndForeignFilesAreRefusedWithTheReason) {
       {HEADER + STEP + "k 36\n", "line 8: malformed 'k'"},
       {HEADER + STEP + "k 36 7\n", "line 8: malformed 'k'"},
       {HEADER + STEP + "k 1000 0\n", "line 8: malformed 'k'"},
+      {HEADER + STEP + "k 36 0 16\n", "line 8: malformed 'k'"},
+      {HEADER + STEP + "k 36 0 -1\n", "line 8: malformed 'k'"},
+      {HEADER + STEP + "k 36 0 1 2\n", "line 8: malformed 'k'"},
+      {HEADER + STEP + "k 36 0 1 1 0\n", "line 8: malformed 'k'"},
+      {HEADER + STEP + "u\n", "line 8: malformed 'u'"},
+      {HEADER + STEP + "u -1\n", "line 8: malformed 'u'"},
+      {HEADER + STEP + "u 1114112\n", "line 8: malformed 'u'"},
+      {HEADER + STEP + "u 65 66\n", "line 8: malformed 'u'"},
       {HEADER + STEP + "m 2 -1 nan 3\n", "line 8: malformed 'm'"},
       {HEADER + STEP + "m 2 -1 1e40 3\n", "line 8: malformed 'm'"},
       {HEADER + STEP + "m 2 -1 0x10 3\n", "line 8: malformed 'm'"},

@@ -23,6 +23,10 @@ namespace {
 // When not -1, the step in which the first wanderer hands a key press to the
 // input manager itself, as a program that makes its own input would.
 int inject_key_step = -1;
+// When not -1, the step in which it hands over what a user typing with Shift
+// held and key repeat on makes: a press with Shift, a typed '>', then the
+// system's repeat of the press and its text.
+int inject_typing_step = -1;
 
 // Wanders by random numbers and by the time it measures itself, so a replay
 // that got the seed or the clock wrong shows in the world's checksum.
@@ -34,6 +38,7 @@ class Wanderer : public ov::Object {
     registerInterest(ov::KEYBOARD_EVENT);
     registerInterest(ov::MOUSE_EVENT);
     registerInterest(ov::JOYSTICK_EVENT);
+    registerInterest(ov::TEXT_EVENT);
     setSolidness(ov::SPECTRAL);
     setPosition(ov::Vector(40, 12));
   }
@@ -50,6 +55,8 @@ class Wanderer : public ov::Object {
         key.setKeyboardAction(ov::KEY_PRESSED);
         ov::InputManager::getInstance().deliver(&key);
       }
+      if (step == inject_typing_step && end_after_steps > 0)
+        injectTyping();
       float pace = (float)elapsed / 10000.0f;
       setVelocity(ov::Vector(pace * (float)(std::rand() % 3 - 1), pace * 0.5f));
       if (step + 1 == end_after_steps)
@@ -57,13 +64,22 @@ class Wanderer : public ov::Object {
       return 1;
     }
     if (p_e->getType() != ov::KEYBOARD_EVENT && p_e->getType() != ov::MOUSE_EVENT &&
-        p_e->getType() != ov::JOYSTICK_EVENT)
+        p_e->getType() != ov::JOYSTICK_EVENT && p_e->getType() != ov::TEXT_EVENT)
       return 0;  // Leaving the world, for one.
     std::ostringstream seen;
     seen << step << " ";
     if (p_e->getType() == ov::KEYBOARD_EVENT) {
       auto *p_key = static_cast<const ov::EventKeyboard *>(p_e);
       seen << "key " << p_key->getKey() << " " << p_key->getKeyboardAction();
+      if (p_key->getModifiers() != ov::MOD_NONE)
+        seen << " mod " << p_key->getModifiers();
+      if (p_key->isRepeat())
+        seen << " repeat";
+    } else if (p_e->getType() == ov::TEXT_EVENT) {
+      auto *p_text = static_cast<const ov::EventText *>(p_e);
+      seen << "text " << p_text->getText();
+      // What was typed moves the wanderer, so a text lost shows in the world.
+      setPosition(getPosition() + ov::Vector((float)p_text->getCodePoint() / 100, 0));
     } else if (p_e->getType() == ov::JOYSTICK_EVENT) {
       auto *p_pad = static_cast<const ov::EventJoystick *>(p_e);
       seen << "joystick " << p_pad->getJoystickId() << " " << p_pad->getJoystickAction() << " "
@@ -75,6 +91,19 @@ class Wanderer : public ov::Object {
     }
     inputs.push_back(seen.str());
     return 1;
+  }
+
+  void injectTyping() {
+    for (bool repeat : {false, true}) {
+      ov::EventKeyboard key;
+      key.setKey(ov::Keyboard::PERIOD);
+      key.setKeyboardAction(ov::KEY_PRESSED);
+      key.setModifiers(ov::MOD_SHIFT);
+      key.setRepeat(repeat);
+      ov::InputManager::getInstance().deliver(&key);
+      ov::EventText text(U'>');
+      ov::InputManager::getInstance().deliver(&text);
+    }
   }
 
   int end_after_steps;
@@ -238,6 +267,35 @@ TEST_F(RecordedRunWithInput, InputDeliveredThroughTheInputManagerIsRecorded) {
   EXPECT_EQ(replay.out, "replay: matched 40 steps\n");
   EXPECT_EQ(replay.inputs,
             (std::vector<std::string>{"6 key " + std::to_string(ov::Keyboard::Q) + " 0"}));
+}
+
+// Typing with Shift held and key repeat on: modifiers, text and repeats are
+// recorded as delivered and replayed to the same world.
+class RecordedRunWithTyping : public RecordedRun {
+ protected:
+  void SetUp() override {
+    inject_typing_step = 8;
+    RecordedRun::SetUp();
+    inject_typing_step = -1;
+  }
+};
+
+TEST_F(RecordedRunWithTyping, ModifiersTextAndRepeatsReplayToMatched) {
+  const std::string period = std::to_string(ov::Keyboard::PERIOD);
+  EXPECT_NE(text.find("\nstep 8\nk " + period + " 0 1\nu 62\nk " + period + " 0 1 1\nu 62\n"),
+            std::string::npos)
+      << text.substr(0, 600);
+  Outcome replay = runGame();
+  EXPECT_EQ(replay.out, "replay: matched 40 steps\n");
+  EXPECT_EQ(replay.inputs,
+            (std::vector<std::string>{"8 key " + period + " 0 mod 1", "8 text >",
+                                      "8 key " + period + " 0 mod 1 repeat", "8 text >"}));
+}
+
+TEST_F(RecordedRunWithTyping, ALostTextEventDiverges) {
+  edit("u 62", "", true);
+  Outcome replay = runGame();
+  EXPECT_EQ(replay.out, "replay: diverged at step 8\n");
 }
 
 TEST_F(RecordedRun, AWrongChecksumIsReportedAtItsStepAndEndsTheRun) {

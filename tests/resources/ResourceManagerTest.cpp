@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,49 @@ TEST_F(ResourceManagerTest, ReadsUtf8FramesInTrueColour) {
   EXPECT_EQ((int)r * 65536 + g * 256 + b, 0xff8800);
   EXPECT_TRUE(log.contains(u8"\tTransparency: ·"));
   EXPECT_TRUE(log.contains(u8"\t╭──╮"));
+  std::remove(file.c_str());
+}
+
+// A palette in the header names colours by letter; under a frame's rows, an
+// "fg" and a "bg" map give each cell its colours ('.' for none of its own).
+TEST_F(ResourceManagerTest, ReadsPaletteAndColourMaps) {
+  std::string file = ovtest::writeTempFile(spriteText(
+      u8"frames 2\nwidth 3\nheight 2\npalette r #FF0000\npalette g green\npalette ж #102030\n",
+      u8"abc\ndef\nfg\nr.g\nжжж\nbg\n.g.\nr..\nend\nghi\njkl\nbg\nrrr\n...\nend\n"));
+  ASSERT_EQ(rm.loadSprite(file, "coloured"), 0);
+  ov::Sprite *p_s = rm.getSprite("coloured");
+  ASSERT_NE(p_s, nullptr);
+  const ov::Rgb red{255, 0, 0}, green{0, 255, 0}, zhe{0x10, 0x20, 0x30};
+  const std::optional<ov::Rgb> none;
+  ov::Frame first = p_s->getFrame(0), second = p_s->getFrame(1);
+  EXPECT_EQ(first.getCells(), std::u32string(U"abcdef"));
+  EXPECT_EQ(first.getForegrounds(), (ov::CellColors{red, none, green, zhe, zhe, zhe}));
+  EXPECT_EQ(first.getBackgrounds(), (ov::CellColors{none, green, none, red, none, none}));
+  // A map may be left out: the second frame has backgrounds only.
+  EXPECT_TRUE(second.getForegrounds().empty());
+  EXPECT_EQ(second.getBackgrounds(), (ov::CellColors{red, red, red, none, none, none}));
+  std::remove(file.c_str());
+}
+
+// The coloured sprite of the file format's documentation, as it stands there.
+TEST_F(ResourceManagerTest, TheDocumentedColouredSpriteLoads) {
+  ASSERT_EQ(rm.loadSprite(DATA_DIR + "/coloured_sprite.txt", "documented"), 0);
+  ov::Frame frame = rm.getSprite("documented")->getFrame(0);
+  EXPECT_EQ(frame.getForegrounds()[2], (ov::Rgb{0xff, 0x40, 0x00}));
+  EXPECT_EQ(frame.getForegrounds()[5], ov::rgb::GREEN);
+  EXPECT_EQ(frame.getBackgrounds()[0], (ov::Rgb{0x20, 0x20, 0x20}));
+  EXPECT_FALSE(frame.getBackgrounds()[9].has_value());
+}
+
+// Files without colours read as they always did, also when a picture row
+// reads "fg", "bg" or "end": rows are counted, not recognised.
+TEST_F(ResourceManagerTest, RowsThatSpellTheMapKeywordsArePicture) {
+  std::string file =
+      ovtest::writeTempFile(spriteText("frames 1\nwidth 2\nheight 3\n", "fg\nbg\nfg\nend\n"));
+  ASSERT_EQ(rm.loadSprite(file, "words"), 0);
+  ov::Frame frame = rm.getSprite("words")->getFrame(0);
+  EXPECT_EQ(frame.getString(), "fgbgfg");
+  EXPECT_FALSE(frame.hasCellColors());
   std::remove(file.c_str());
 }
 
@@ -302,6 +346,60 @@ std::vector<BrokenFile> brokenFiles() {
        spriteText("frames 1\nwidth 3\ncoulor red\nheight 1\n"),
        {"ResourceManager::loadSprite(): Warning! Unused HEADER lines:", "\t'coulor red'"},
        true},
+      // Colours. Header line n is line n + 1 of the file.
+      {"PaletteColourTooShort",
+       spriteText("frames 1\nwidth 3\nheight 1\npalette r #12345\n"),
+       {"\tError! Line 5: Unrecognized color '#12345' for palette letter 'r' (a color name or "
+        "#rrggbb).",
+        "ResourceManager::loadSprite(): Error! Bad palette in header."},
+       false},
+      {"PaletteColourNotHexadecimal",
+       spriteText("palette r #gg0000\nframes 1\nwidth 3\nheight 1\n"),
+       {"\tError! Line 2: Unrecognized color '#gg0000' for palette letter 'r' (a color name or "
+        "#rrggbb).",
+        "ResourceManager::loadSprite(): Error! Bad palette in header."},
+       false},
+      {"PaletteColourUnknownName",
+       spriteText("frames 1\nwidth 3\npalette r crimson\nheight 1\n"),
+       {"\tError! Line 4: Unrecognized color 'crimson' for palette letter 'r' (a color name or "
+        "#rrggbb).",
+        "ResourceManager::loadSprite(): Error! Bad palette in header."},
+       false},
+      {"PaletteLineWithoutColour",
+       spriteText("frames 1\nwidth 3\nheight 1\npalette r\n"),
+       {"\tError! Line 5: Expected 'palette <letter> <color>', have 'palette r'.",
+        "ResourceManager::loadSprite(): Error! Bad palette in header."},
+       false},
+      {"PaletteLetterGivenTwice",
+       spriteText("frames 1\nwidth 3\nheight 1\npalette r red\npalette r #ff0000\n"),
+       {"\tError! Line 6: Palette letter 'r' is given twice.",
+        "ResourceManager::loadSprite(): Error! Bad palette in header."},
+       false},
+      {"PaletteLetterDot",
+       spriteText("frames 1\nwidth 3\nheight 1\npalette . red\n"),
+       {"\tError! Line 5: '.' is no palette letter (it marks a cell without a color).",
+        "ResourceManager::loadSprite(): Error! Bad palette in header."},
+       false},
+      {"ColourMapRowTooShort",
+       spriteText("frames 1\nwidth 3\nheight 1\npalette r red\n", "abc\nfg\nrr\nend\n"),
+       {"\tError! Line 10: Line length is 2 (frame width is 3).", "\tLine 10: 'rr'",
+        "ResourceManager::loadSprite(): Error! No frame data to add."},
+       false},
+      {"ColourMapWithAnUnknownLetter",
+       spriteText("frames 1\nwidth 3\nheight 1\npalette r red\n", "abc\nbg\nrxr\nend\n"),
+       {"\tError! Line 10: Unknown palette letter 'x' (column 2).", "\tLine 10: 'rxr'",
+        "ResourceManager::loadSprite(): Error! No frame data to add."},
+       false},
+      {"ColourMapMissingARow",
+       spriteText("frames 1\nwidth 2\nheight 2\n", "ab\ncd\nfg\n..\nend\n"),
+       {"\tError! Line 11: Line length is 3 (frame width is 2).", "\tLine 11: 'end'",
+        "ResourceManager::loadSprite(): Error! No frame data to add."},
+       false},
+      {"MapsInTheWrongOrder",
+       spriteText("frames 1\nwidth 3\nheight 1\n", "abc\nbg\n...\nfg\n...\nend\n"),
+       {"\tError! Line 10: Expected 'end'.", "\tLine 10: 'fg'",
+        "ResourceManager::loadSprite(): Error! No frame data to add."},
+       false},
       {"UnknownFooterLineIsLeftOver",
        spriteText("frames 1\nwidth 3\nheight 1\n", "abc\nend\n", "version 1\nauthor me\n"),
        {"ResourceManager::loadSprite(): Warning! Unused FOOTER lines:", "\t'author me'"},

@@ -212,6 +212,7 @@ TEST_F(ObjectTest, EachInterestGoesToTheManagerThatServesItsType) {
   } cases[] = {
       {ov::KEYBOARD_EVENT, ov::InputManager::getInstance()},
       {ov::MOUSE_EVENT, ov::InputManager::getInstance()},
+      {ov::TEXT_EVENT, ov::InputManager::getInstance()},
       {ov::STEP_EVENT, ov::GameManager::getInstance()},
       {ov::NETWORK_EVENT, ov::NetworkManager::getInstance()},
       {ov::CUSTOM_NETWORK_EVENT, ov::NetworkManager::getInstance()},
@@ -229,6 +230,35 @@ TEST_F(ObjectTest, EachInterestGoesToTheManagerThatServesItsType) {
     EXPECT_EQ(p_o->unregisterInterest(c.type), 0) << c.type;  // Back through the same manager.
     EXPECT_EQ(c.manager.onEvent(&event), 0) << c.type;
   }
+}
+
+TEST_F(ObjectTest, AMarkedObjectStillGetsTheStepsEventsAndCanTellItIsMarked) {
+  // A monster slain early in the step still receives the world's turn event;
+  // only the handler's own check keeps it from biting back.
+  auto *p_monster = new ovtest::Recorder;
+  auto *p_other = new ovtest::Recorder;
+  int bites = 0, destroyed = 0;
+  p_monster->p_destroyed = &destroyed;
+  p_monster->on_event = [&](const ov::Event *) {
+    if (!p_monster->isMarkedForDelete())
+      bites++;
+  };
+  ASSERT_EQ(p_monster->registerInterest("world-turn"), 0);
+  ov::Event turn;
+  turn.setType("world-turn");
+
+  EXPECT_FALSE(p_monster->isMarkedForDelete());
+  wm.onEvent(&turn);
+  EXPECT_EQ(bites, 1);
+  ASSERT_EQ(wm.markForDelete(p_monster), 0);
+  EXPECT_TRUE(p_monster->isMarkedForDelete());
+  EXPECT_FALSE(p_other->isMarkedForDelete());
+  EXPECT_EQ(wm.onEvent(&turn), 1);  // Delivered, and declined.
+  EXPECT_EQ(p_monster->count("world-turn"), 2);
+  EXPECT_EQ(bites, 1);
+  wm.update();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_FALSE(p_other->isMarkedForDelete());
 }
 
 TEST_F(ObjectTest, RefusedAndRepeatedInterests) {

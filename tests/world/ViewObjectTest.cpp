@@ -246,6 +246,36 @@ TEST_F(ViewObjectWorld, TheBorderStyleIsWrittenWithTheBorder) {
   EXPECT_TRUE(p_copy->isModified(ov::BORDER));
 }
 
+// A true colour of the text and of the frame is written as #rrggbb and read back.
+TEST_F(ViewObjectWorld, TrueColoursAreWrittenAndReadBack) {
+  ViewObject *p_vo = new ViewObject;
+  EXPECT_EQ(p_vo->getRgb(), ov::rgb::WHITE);
+  EXPECT_EQ(p_vo->getBorderColor(), ov::rgb::WHITE);  // The text's, until it has its own.
+  p_vo->setColor(ov::Rgb{255, 136, 0});
+  p_vo->setBorderColor(ov::Rgb{0, 160, 255});
+  EXPECT_EQ(p_vo->getColor(), ov::CUSTOM);
+  std::string text = p_vo->serialize("BORDER,COLOR,");
+  EXPECT_NE(text.find("view_border_rgb:#00a0ff,"), std::string::npos) << text;
+  EXPECT_NE(text.find("view_color:8,view_rgb:#ff8800,"), std::string::npos) << text;
+
+  ProbeViewObject *p_copy = new ProbeViewObject;
+  p_copy->clearViewFlags();
+  p_copy->deserialize(text);
+  EXPECT_EQ(p_copy->getColor(), ov::CUSTOM);
+  EXPECT_EQ(p_copy->getRgb(), (ov::Rgb{255, 136, 0}));
+  EXPECT_EQ(p_copy->getBorderColor(), (ov::Rgb{0, 160, 255}));
+  EXPECT_TRUE(p_copy->isModified(ov::COLOR));
+
+  // A named colour replaces the text's true colour; the frame keeps its own.
+  p_copy->setColor(ov::GREEN);
+  EXPECT_EQ(p_copy->getRgb(), ov::rgb::GREEN);
+  EXPECT_EQ(p_copy->getBorderColor(), (ov::Rgb{0, 160, 255}));
+  // A malformed colour is logged and skipped.
+  p_copy->deserialize("view_rgb:#12345,");
+  EXPECT_EQ(p_copy->getColor(), ov::GREEN);
+  EXPECT_TRUE(log.contains("ViewObject::deserialize(): Warning! view_rgb '#12345'"));
+}
+
 TEST_F(ViewObjectWorld, DrawWithoutAWindowSumsTheFailures) {
   ViewObject *p_vo = new ViewObject;
   p_vo->setViewString("Charge");
@@ -481,6 +511,68 @@ TEST_F(ViewObjectScreen, StaysOnItsScreenPlaceWhereverTheViewIs) {
   p_vo->setLocation(ov::BOTTOM_RIGHT);
   p_vo->draw();
   EXPECT_EQ(screenText(), screenWith({{23, {47, "Score 0"}}}));
+}
+
+// How many pixels of the rectangle (x0, y0 included, x1, y1 not) pass the test.
+template <typename Test>
+int countPixels(const sf::Image &image, unsigned x0, unsigned y0, unsigned x1, unsigned y1,
+                Test test) {
+  int n = 0;
+  for (unsigned y = y0; y < y1; y++)
+    for (unsigned x = x0; x < x1; x++)
+      n += test(image.getPixel(x, y));
+  return n;
+}
+
+// The pixels of rows first_row to last_row that hold some of the text colour
+// (red, which the frame's colour has none of) and of the frame colour (blue,
+// which the text's has none of).
+struct Inks {
+  int text = 0, frame = 0;
+};
+Inks inksOf(const sf::Image &image, int first_row, int last_row, int cell_h) {
+  unsigned y0 = (unsigned)(first_row * cell_h), y1 = (unsigned)((last_row + 1) * cell_h);
+  Inks inks;
+  inks.text = countPixels(image, 0, y0, image.getSize().x, y1, [](sf::Color c) { return c.r > 0; });
+  inks.frame =
+      countPixels(image, 0, y0, image.getSize().x, y1, [](sf::Color c) { return c.b > 0; });
+  return inks;
+}
+
+// Gives the object an orange text and a blue frame and draws it: the frame's
+// row holds frame ink only, the text's row both (the bars beside the text).
+sf::Image drawInTwoColours(ViewObject *p_vo, int frame_row, int text_row, int cell_h) {
+  p_vo->setColor(ov::Rgb{255, 136, 0});
+  p_vo->setBorderColor(ov::Rgb{0, 160, 255});
+  EXPECT_EQ(p_vo->draw(), 0);
+  sf::Image image = ovtest::grabWindow();
+  Inks frame = inksOf(image, frame_row, frame_row, cell_h);
+  Inks text = inksOf(image, text_row, text_row, cell_h);
+  EXPECT_GT(frame.frame, 0);
+  EXPECT_EQ(frame.text, 0);
+  EXPECT_GT(text.text, 0);
+  EXPECT_GT(text.frame, 0);
+  return image;
+}
+
+TEST_F(ViewObjectScreen, DrawsTextAndFrameInTrueColoursOfTheirOwn) {
+  ViewObject *p_vo = new ViewObject;
+  p_vo->setViewString("Charge");
+  drawInTwoColours(p_vo, 0, 1, CELL_H);
+  EXPECT_EQ(
+      screenText(),
+      screenWith({{0, {25, "----------"}}, {1, {24, "| Charge 0 |"}}, {2, {25, "----------"}}}));
+}
+
+TEST_F(ViewObjectScreen, ATextBoxDrawsInTrueColoursAndItsMarks) {
+  ov::TextBox *p_box = new ov::TextBox(10, 1);
+  p_box->setPosition(Vector(30, 12));  // Columns 25 to 34 of row 12.
+  p_box->setText("ab[color=#00ff00]cd");
+  sf::Image image = drawInTwoColours(p_box, 11, 12, CELL_H);
+  // Pure green, the mark's colour, in the cells of "cd".
+  EXPECT_GT(countPixels(image, 27 * CELL_W, 12 * CELL_H, 29 * CELL_W, 13 * CELL_H,
+                        [](sf::Color c) { return c.g > 0 && c.r == 0 && c.b == 0; }),
+            0);
 }
 
 TEST_F(ViewObjectScreen, DrawsInItsColour) {

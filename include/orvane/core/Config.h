@@ -2,6 +2,8 @@
 #define OV_CONFIG_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -54,9 +56,18 @@ class Config {
   void setWindowStyle(int value);
   ///@}
   ///@{
-  /// The background colour, a Color value (window_background_color, black).
+  /// The background colour, a Color value (window_background_color, black): 0 to 7 for the
+  /// colour names, 8 (CUSTOM) for a colour given as "#rrggbb". Setting a name's value sets its
+  /// true colour too.
   int getWindowBackgroundColor() const;
   void setWindowBackgroundColor(int value);
+  ///@}
+  ///@{
+  /// The background colour as a true colour packed as 0xRRGGBB (red in bits 16 to 23, green in
+  /// 8 to 15, blue in 0 to 7), for a colour name too (black, 0x000000, by default). Setting it
+  /// makes getWindowBackgroundColor() 8 (CUSTOM); bits above the 24 are dropped.
+  int getWindowBackgroundRgb() const;
+  void setWindowBackgroundRgb(int value);
   ///@}
   ///@{
   /// The target length of one game-loop iteration, in milliseconds (frame_time, 33).
@@ -156,6 +167,11 @@ class Config {
   Config(const Config &) = delete;
   void operator=(const Config &) = delete;
 
+  // The file's kept lines with their numbers (from 1), and the file's name.
+  typedef std::vector<std::pair<int, std::string>> NumberedLines;
+  NumberedLines readConfigLines(std::string &file_name) const;
+  void readBackgroundColor(const NumberedLines &lines, const std::string &file_name);
+
   std::string config;
   int window_horizontal_pixels;
   int window_vertical_pixels;
@@ -163,6 +179,7 @@ class Config {
   int window_vertical_chars;
   int window_style;
   int window_background_color;
+  int window_background_rgb;
   int frame_time;
   float font_scale;
   std::string window_title;

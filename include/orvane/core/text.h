@@ -28,6 +28,9 @@ int toInt(std::string text);
 /// The atof rule (0 for text that is no number), but a value past float's range becomes
 /// an infinity of its sign instead of being undefined.
 float toFloat(std::string text);
+/// "#rrggbb" (two hexadecimal digits each for red, green and blue, either case) as the number
+/// 0xRRGGBB; -1 for any other text, such as "#12345" or "#gg0000".
+int hexColorToInt(std::string text);
 /// (int) of a real, truncating toward zero, with the same clamping: a value
 /// past the int range is held at its nearest end, and NaN gives 0.
 int toInt(double value);

@@ -10,24 +10,26 @@ namespace ov {
 /// A true colour: 8-bit red, green and blue. An aggregate, so `ov::Rgb{255, 136, 0}` works;
 /// `ov::Rgb{}` is black.
 struct Rgb {
-  unsigned char r = 0;
-  unsigned char g = 0;
-  unsigned char b = 0;
+  unsigned char r = 0;  ///< Red, 0 to 255.
+  unsigned char g = 0;  ///< Green, 0 to 255.
+  unsigned char b = 0;  ///< Blue, 0 to 255.
 };
 
+/// True when every component is the same.
 constexpr bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+/// True when any component differs.
 constexpr bool operator!=(Rgb a, Rgb b) { return !(a == b); }
 
 /// The eight named colours as true colours, the very values the named-colour calls draw.
 namespace rgb {
-constexpr Rgb BLACK{0, 0, 0};
-constexpr Rgb RED{255, 0, 0};
-constexpr Rgb GREEN{0, 255, 0};
-constexpr Rgb YELLOW{255, 255, 0};
-constexpr Rgb BLUE{0, 0, 255};
-constexpr Rgb MAGENTA{255, 0, 255};
-constexpr Rgb CYAN{0, 255, 255};
-constexpr Rgb WHITE{255, 255, 255};
+constexpr Rgb BLACK{0, 0, 0};        ///< ov::BLACK.
+constexpr Rgb RED{255, 0, 0};        ///< ov::RED.
+constexpr Rgb GREEN{0, 255, 0};      ///< ov::GREEN.
+constexpr Rgb YELLOW{255, 255, 0};   ///< ov::YELLOW.
+constexpr Rgb BLUE{0, 0, 255};       ///< ov::BLUE.
+constexpr Rgb MAGENTA{255, 0, 255};  ///< ov::MAGENTA.
+constexpr Rgb CYAN{0, 255, 255};     ///< ov::CYAN.
+constexpr Rgb WHITE{255, 255, 255};  ///< ov::WHITE.
 }  // namespace rgb
 
 /// The true colour of a named colour, BLACK to WHITE. CUSTOM and values outside the list give

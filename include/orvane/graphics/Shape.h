@@ -5,6 +5,7 @@
 
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
+#include <orvane/graphics/Rgb.h>
 
 namespace ov {
 
@@ -18,7 +19,7 @@ enum ShapeType : int {
 };
 
 /// A filled geometric figure drawn in window pixels at an object's position,
-/// in one of the named colours or in custom components, with an opacity.
+/// in one of the named colours or in a true colour, with an opacity.
 class Shape {
  public:
   /// An opaque white circle as large as a glyph (the cell's smaller side times the font
@@ -37,6 +38,10 @@ class Shape {
   ///@}
   /// Switches the colour to CUSTOM with these components, 0 to 255.
   void setColor(unsigned char r, unsigned char g, unsigned char b);
+  /// Switches the colour to CUSTOM with this true colour; as setColor(r, g, b).
+  void setColor(Rgb new_color);
+  /// The true colour the figure is drawn in: a named colour's, or CUSTOM's own.
+  Rgb getRgb() const;
   ///@{
   /// The figure's size, in pixels (a circle's radius, a square's or triangle's extent).
   float getSize() const;

@@ -7,12 +7,15 @@
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/Frame.h>
+#include <orvane/graphics/Rgb.h>
 
 namespace ov {
 
 /// An ordered set of frames of one size, with a colour (one of the named ones,
-/// or any red, green and blue), an animation speed and an optional transparent
-/// code point. The resource manager owns sprites and
+/// or any true colour), an animation speed and an optional transparent
+/// code point. Frames may colour their cells themselves (Frame::setForegrounds,
+/// Frame::setBackgrounds); cells without a foreground of their own take the
+/// sprite's colour. The resource manager owns sprites and
 /// hands them out by label.
 class Sprite {
  public:
@@ -50,6 +53,10 @@ class Sprite {
   void setRGB(unsigned char new_r, unsigned char new_g, unsigned char new_b);
   /// The components the sprite is drawn in, 0 to 255, for a named colour too.
   void getRGB(unsigned char &out_r, unsigned char &out_g, unsigned char &out_b) const;
+  /// Draws the sprite in this true colour; getColor() becomes CUSTOM. As setRGB().
+  void setColor(Rgb new_color);
+  /// The true colour the sprite is drawn in, for a named colour too (CUSTOM's own otherwise).
+  Rgb getRgb() const;
   ///@{
   /// Game steps each frame is shown for; 0 and 1 both change frame every step.
   int getSlowdown() const;

@@ -36,6 +36,13 @@ class CellGrid {
   bool isWall(int x, int y) const;
   /// Makes the cell a wall or a floor; outside the grid it does nothing.
   void setWall(int x, int y, bool wall);
+  ///@{
+  /// The same for the cell holding a position (gridCell(): rounded to the nearest cell),
+  /// such as an object's.
+  bool isInside(Vector cell) const;
+  bool isWall(Vector cell) const;
+  void setWall(Vector cell, bool wall);
+  ///@}
   /// Makes every cell a wall, or every cell a floor.
   void fill(bool wall);
   /// The number of floor cells.

@@ -67,6 +67,15 @@ class DijkstraMap {
   /// (or, on a flee map, further away). The cell itself at a source, at a
   /// cell no neighbour improves on, on an unreached cell and out of bounds.
   Vector stepToward(int x, int y) const;
+  ///@{
+  /// The same for the cell holding a position (gridCell(): rounded to the nearest cell),
+  /// such as an object's.
+  void setPassable(Vector cell, bool passable);
+  bool isPassable(Vector cell) const;
+  float getDistance(Vector cell) const;
+  bool isReached(Vector cell) const;
+  Vector stepToward(Vector cell) const;
+  ///@}
 
  private:
   struct Entry {

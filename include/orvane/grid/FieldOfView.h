@@ -45,6 +45,14 @@ class FieldOfView {
   int compute(int x, int y, int radius);
   /// True when the last compute() saw the cell; false out of bounds.
   bool isVisible(int x, int y) const;
+  ///@{
+  /// The same for the cell holding a position (gridCell(): rounded to the nearest cell),
+  /// such as an object's.
+  void setTransparent(Vector cell, bool transparent);
+  bool isTransparent(Vector cell) const;
+  int compute(Vector origin_cell, int radius);
+  bool isVisible(Vector cell) const;
+  ///@}
 
  private:
   struct Quadrant;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/WindowHandle.hpp>
 
 #include <orvane/core/Manager.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
+#include <orvane/events/EventText.h>
 
 namespace ov {
 
@@ -23,9 +25,9 @@ enum class SystemKey : int {
 
 /// Turns the window's input into keyboard, mouse and joystick events, once per
 /// game-loop iteration: first the queued window events (close, resize, keys,
-/// mouse moves and clicks, gamepads), then the live state of the mouse buttons
-/// and of the keys a game usually holds down. The objects registered here for
-/// "ov-keyboard", "ov-mouse" and "ov-joystick" receive them.
+/// mouse moves and clicks, gamepads, typed text), then the live state of the mouse
+/// buttons and of the keys a game usually holds down. The objects registered here for
+/// "ov-keyboard", "ov-text", "ov-mouse" and "ov-joystick" receive them.
 ///
 /// Every input event handed to the objects goes through deliver(), and through
 /// the input hook when one is set: that is where a recording notes them.
@@ -36,14 +38,26 @@ class InputManager : public Manager {
   /// Does nothing; shutDown() gives the window back its key repeat.
   ~InputManager();
 
-  /// Needs a started display manager; turns key repeat off on its window. 0, or -1 when
-  /// the display manager is not started. Headless, it starts without a window and 0.
+  /// Needs a started display manager; turns key repeat off on its window, unless the game
+  /// asked for it (setKeyRepeat()). 0, or -1 when the display manager is not started.
+  /// Headless, it starts without a window and 0.
   int startUp() override;
   /// Turns key repeat back on, if the window is still there.
   void shutDown() override;
 
-  /// Keyboard, mouse and joystick events.
+  /// Keyboard, text, mouse and joystick events.
   bool isValid(std::string event_type) const override;
+
+  ///@{
+  /// Whether a held key repeats (off by default). Off, a held key gives one KEY_PRESSED,
+  /// a KEY_DOWN every iteration and a KEY_RELEASED. On, it also gives further
+  /// KEY_PRESSED events (EventKeyboard::isRepeat() true) and text events at the system's
+  /// repeat delay and rate, as in a text editor: what a turn-based game wants for a held
+  /// arrow. The system keys (Alt+Enter, F11, F12) never act on a repeat. May be called
+  /// before or after start-up; a window made later (full screen) keeps the choice.
+  void setKeyRepeat(bool new_key_repeat);
+  bool getKeyRepeat() const;
+  ///@}
 
   /// Delivers this iteration's keyboard, mouse and joystick events to the
   /// interested objects. A window close sets game over and ends the call at once.
@@ -72,7 +86,8 @@ class InputManager : public Manager {
   /// event goes through here. False once the window was closed.
   bool handleWindowEvent(const sf::Event &event);
 
-  /// A keyboard event for the window's key event, its action left undefined.
+  /// A keyboard event for the window's key event, with its modifiers; its action is left
+  /// undefined and it is not a repeat.
   EventKeyboard toEventKeyboard(const sf::Event::KeyEvent &key_event) const;
 
   ///@{
@@ -90,6 +105,7 @@ class InputManager : public Manager {
   // One per kind of window event.
   bool handleClosed();
   void handleKey(const sf::Event::KeyEvent &key_event, EventKeyboardAction action);
+  void handleText(const sf::Event::TextEvent &text_event);
   void handleSystemKey(const sf::Event::KeyEvent &key_event);
   void handleMouseMoved(const sf::Event::MouseMoveEvent &move_event);
   void handleMouseButton(const sf::Event::MouseButtonEvent &button_event);
@@ -106,6 +122,12 @@ class InputManager : public Manager {
   bool system_key_enabled[3];
   InputHook input_hook;
   bool live_input;
+  bool key_repeat;
+  // The window-library keys pressed and not yet released in the window
+  // held_window: with key repeat on, a press of one of these is the system
+  // repeating it.
+  bool held[sf::Keyboard::KeyCount];
+  sf::WindowHandle held_window;
 };
 
 }  // namespace ov

@@ -224,6 +224,12 @@ class Object {
   /// Stops events of the type. 0, or -1 (logged) when the object was not registered.
   int unregisterInterest(std::string event_type);
 
+  /// True once the object is marked for deletion (WorldManager::markForDelete()). A
+  /// marked object lives to the end of the step and still receives that step's events:
+  /// a handler that must not act for a dying object (a slain monster biting back) asks
+  /// this first.
+  bool isMarkedForDelete() const;
+
   /// "id, type, (x,y)", for the log.
   std::string toString() const;
 

@@ -13,7 +13,7 @@ namespace ov {
 struct TextCell {
   /// The code point shown.
   char32_t code;
-  bool own_color;  ///< false: drawn in the box's colour (getColor).
+  bool own_color;  ///< false: drawn in the box's colour (getColor, or getRgb when CUSTOM).
   ///@{
   /// The cell's own colour, 0 to 255 each, when own_color is set.
   unsigned char r, g, b;
@@ -32,6 +32,9 @@ struct TextCell {
 /// still open at the end of a paragraph ends there. A mark that is not one of
 /// these (an unknown colour, a mark without its closing bracket, a [/color]
 /// with no colour open) is shown as the text it is.
+///
+/// The box's own colour is the view object's: a named one (setColor(Color)) or
+/// a true one (setColor(Rgb)); the frame takes setBorderColor() if it was set.
 ///
 /// The label and value of a view object are not drawn; view events still set
 /// the value. Serialization writes the view object's attributes only, not the

@@ -6,6 +6,7 @@
 #include <orvane/events/Event.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
+#include <orvane/graphics/Rgb.h>
 #include <orvane/world/Object.h>
 
 namespace ov {
@@ -106,10 +107,21 @@ class ViewObject : public Object {
   BorderStyle getBorderStyle() const;
   ///@}
   ///@{
-  /// The colour of the text and frame.
+  /// The colour of the text, and of the frame unless it has a colour of its own
+  /// (setBorderColor). CUSTOM after setColor(Rgb).
   void setColor(Color new_color);
   Color getColor() const;
   ///@}
+  /// Draws the text (and the frame, unless it has a colour of its own) in this true colour;
+  /// getColor() becomes CUSTOM. Written as "view_rgb" with "view_color".
+  void setColor(Rgb new_color);
+  /// The true colour the text is drawn in: a named colour's, or the one setColor(Rgb) gave.
+  Rgb getRgb() const;
+  /// Draws the frame in this true colour whatever the text's colour. Written as
+  /// "view_border_rgb" with the border.
+  void setBorderColor(Rgb new_color);
+  /// The true colour the frame is drawn in: its own, or the text's.
+  Rgb getBorderColor() const;
 
  protected:
   using Object::setModified;
@@ -122,6 +134,8 @@ class ViewObject : public Object {
 
  private:
   std::string text() const;
+  int drawFrameString(Vector world_pos, const std::string &row) const;
+  int drawFrameChar(Vector world_pos, char32_t glyph) const;
   // Whether serialize(attr) writes the view attribute; clears its flag if so.
   bool writes(const std::string &attr, ViewObjectAttribute attribute);
 
@@ -131,6 +145,9 @@ class ViewObject : public Object {
   bool border;
   BorderStyle border_style;
   Color color;
+  Rgb rgb;  // The text's colour when color is CUSTOM.
+  bool own_border_color;
+  Rgb border_rgb;
   int location;
   bool modified[VIEW_ATTRIBUTE_COUNT];
 };

@@ -66,6 +66,8 @@ class WorldManager : public Manager {
   int markForDelete(Object *p_o);
   /// Marks every object of the list; -1 when any one failed, else 0.
   int markForDelete(ObjectList list);
+  /// True when the object is marked for destruction at the end of this step.
+  bool isMarkedForDelete(const Object *p_o) const;
 
   /// One step of the world: moves each active object by its velocity (moveObject()),
   /// moves it along its path, applies its acceleration, then destroys the objects marked
