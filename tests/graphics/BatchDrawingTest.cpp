@@ -831,7 +831,7 @@ TEST(FrameStats, ShowWorkTimeDrawCallsAndObjectsInTheTitleAndNothingOnTheScreen)
   ovtest::StartedWorld world;
   ovtest::setConfig(
       "headless:false,show_frame_stats:true,window_background_color:blue,"
-      "window_title:OrvaneStats,");
+      "window_title:OrvaneStats,window_horizontal_pixels:960,");  // Cells of whole pixels.
   ASSERT_EQ(display().startUp(), 0);
   display().getWindow()->setPosition(sf::Vector2i(0, 0));  // All of it on the screen.
   ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), 80, 24));
@@ -867,12 +867,19 @@ TEST(FrameStats, ShowWorkTimeDrawCallsAndObjectsInTheTitleAndNothingOnTheScreen)
   }
   EXPECT_EQ(different, 0) << where << " shown " << shown.getSize().x << "x" << shown.getSize().y;
 
-  // The same frame again is not drawn again: the figures cost the screen nothing.
-  scene();
+  // The same frame again, with other figures, is not made again: they cost the screen nothing.
+  auto still = [] {
+    display().drawString(Vector(40, 0), "a frame to show", ov::JUSTIFY_CENTER, ov::GREEN);
+  };
+  still();
+  display().setFrameWorkTime(1000);
   display().swapBuffers();
-  scene();
-  display().swapBuffers();
-  EXPECT_EQ(display().getFrameComposedPixels() + display().getFrameRedrawnPixels(), 0);
+  for (int frame = 0; frame < 3; frame++) {
+    still();
+    display().setFrameWorkTime(2000 + frame * 1000);
+    display().swapBuffers();
+  }
+  EXPECT_EQ(display().getFrameDrawCalls(), 0);  // Not even shown again.
   display().shutDown();
 }
 
