@@ -156,7 +156,7 @@ class Config {
   void setRetainedFractional(bool value);
   ///@}
   ///@{
-  /// Whether the frame's work time, draw calls and object count show top right
+  /// Whether the frame's work time, draw calls and object count show in the window's title
   /// (show_frame_stats, false). Not written to the log.
   bool getShowFrameStats() const;
   void setShowFrameStats(bool value);
