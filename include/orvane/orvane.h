@@ -29,6 +29,7 @@
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventText.h>
 #include <orvane/events/EventView.h>
+#include <orvane/events/SearchStatus.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Circle.h>
 #include <orvane/geometry/Line.h>

@@ -13,6 +13,7 @@
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/events/SearchStatus.h>
 #include <orvane/geometry/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
@@ -464,7 +465,7 @@ int Object::eventHandler(const Event *p_event) {
         "Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
     return 0;
   }
-  if (p_path_event->getStatus() == 2) {
+  if (p_path_event->getStatus() == PATH_FOUND) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
