@@ -5,6 +5,7 @@
 
 #include <orvane/audio/Music.h>
 #include <orvane/audio/Sound.h>
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
