@@ -13,6 +13,10 @@
 // for the last frame; composed and redrawn = pixels made again for it in
 // memory and in the retained canvas's render texture.
 //
+// BM_FullScreenColours gives every cell a random glyph, a random true colour
+// and a random true-colour background of its own, every frame: the work of
+// libtcod_bench's BM_LibtcodFullScreenColours.
+//
 // BM_RandomScreen fills every cell with a random glyph each frame (from eight
 // screens made up front): its second argument is the alphabet, 0 printable
 // ASCII drawn as char, 1 the same as char32_t, 2 code points from box drawing,
@@ -92,6 +96,20 @@ void drawRandomScreen(Random &random) {
   display.setBackgroundColor(ov::BLACK);
 }
 
+// Every cell a random printable glyph in a random true colour on a random
+// true-colour background of its own.
+void drawColourScreen(Random &random) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  for (int y = 0; y < ROWS; y++)
+    for (int x = 0; x < COLUMNS; x++) {
+      unsigned int r = random.next(), c = random.next();
+      display.drawChar(
+          ov::Vector((float)x, (float)y), (char32_t)('!' + r % 94),
+          ov::Rgb{(unsigned char)(r >> 8), (unsigned char)(r >> 16), (unsigned char)(r >> 24)},
+          ov::Rgb{(unsigned char)c, (unsigned char)(c >> 8), (unsigned char)(c >> 16)});
+    }
+}
+
 void setCounters(benchmark::State &state) {
   ov::DisplayManager &display = ov::DisplayManager::getInstance();
   state.counters["draw_calls"] = display.getFrameDrawCalls();
@@ -126,6 +144,23 @@ void BM_FullScreen(benchmark::State &state) {
   Random random;
   for (auto _ : state) {
     drawRandomScreen(random);
+    display.swapBuffers();
+  }
+  setCounters(state);
+  stopDisplay();
+}
+
+// Every cell changes glyph, colour and background, in true colour, every frame.
+void BM_FullScreenColours(benchmark::State &state) {
+  if (!startDisplay(state.range(0))) {
+    stopDisplay();
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  Random random;
+  for (auto _ : state) {
+    drawColourScreen(random);
     display.swapBuffers();
   }
   setCounters(state);
@@ -211,6 +246,7 @@ int main(int argc, char **argv) {
   }
   for (auto *p_bench :
        {benchmark::RegisterBenchmark("BM_FullScreen", BM_FullScreen),
+        benchmark::RegisterBenchmark("BM_FullScreenColours", BM_FullScreenColours),
         benchmark::RegisterBenchmark("BM_FullScreenUnchanged", BM_FullScreenUnchanged),
         benchmark::RegisterBenchmark("BM_FortyPercentScreen", BM_FortyPercentScreen),
         benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame)})

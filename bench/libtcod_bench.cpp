@@ -1,10 +1,9 @@
 // The peer the engine's drawing is measured against: libtcod drawing the same
-// work in the same window as bench_display_bench's BM_FullScreen and
-// BM_EmptyFrame: 960 x 1000 pixels, 80 x 50 cells of 12 x 20 pixels, the same
-// font (ov-font.ttf), every cell a random printable glyph in a random colour
-// on a random background every frame. Each renderer is one variant:
-// renderer:0 is libtcod's OpenGL 2 renderer (the console drawn by a shader),
-// renderer:1 its SDL2 renderer on SDL's software driver.
+// work in the same window as bench_display_bench's BM_FullScreen,
+// BM_FullScreenColours and BM_EmptyFrame: 960 x 1000 pixels, 80 x 50 cells of 12 x 20 pixels, the
+// same font (ov-font.ttf), every cell a random printable glyph in a random colour on a random
+// background every frame. Each renderer is one variant: renderer:0 is libtcod's OpenGL 2 renderer
+// (the console drawn by a shader), renderer:1 its SDL2 renderer on SDL's software driver.
 //
 // Built only when libtcod (Debian's libtcod-dev) is installed; for this
 // comparison alone: the engine never uses it. Needs an X display (xvfb-run)
@@ -100,6 +99,27 @@ void BM_LibtcodFullScreen(benchmark::State &state) {
   }
 }
 
+// As bench_display_bench's BM_FullScreenColours: true colours both ways.
+void BM_LibtcodFullScreenColours(benchmark::State &state) {
+  Peer peer;
+  if (!peer.start((int)state.range(0))) {
+    state.SkipWithError(TCOD_get_error());
+    return;
+  }
+  Random random;
+  for (auto _ : state) {
+    for (int y = 0; y < ROWS; y++)
+      for (int x = 0; x < COLUMNS; x++) {
+        unsigned int r = random.next(), c = random.next();
+        TCOD_color_t fg = {(unsigned char)(r >> 8), (unsigned char)(r >> 16),
+                           (unsigned char)(r >> 24)};
+        TCOD_color_t bg = {(unsigned char)c, (unsigned char)(c >> 8), (unsigned char)(c >> 16)};
+        TCOD_console_put_rgb(peer.p_console, x, y, '!' + (int)(r % 94), &fg, &bg, TCOD_BKGND_SET);
+      }
+    TCOD_context_present(peer.p_context, peer.p_console, nullptr);
+  }
+}
+
 void BM_LibtcodFullScreenUnchanged(benchmark::State &state) {
   Peer peer;
   if (!peer.start((int)state.range(0))) {
@@ -133,10 +153,12 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "No X display: nothing measured (run under xvfb-run).\n");
     return 0;
   }
-  for (auto *p_bench : {benchmark::RegisterBenchmark("BM_LibtcodFullScreen", BM_LibtcodFullScreen),
-                        benchmark::RegisterBenchmark("BM_LibtcodFullScreenUnchanged",
-                                                     BM_LibtcodFullScreenUnchanged),
-                        benchmark::RegisterBenchmark("BM_LibtcodEmptyFrame", BM_LibtcodEmptyFrame)})
+  for (auto *p_bench :
+       {benchmark::RegisterBenchmark("BM_LibtcodFullScreen", BM_LibtcodFullScreen),
+        benchmark::RegisterBenchmark("BM_LibtcodFullScreenColours", BM_LibtcodFullScreenColours),
+        benchmark::RegisterBenchmark("BM_LibtcodFullScreenUnchanged",
+                                     BM_LibtcodFullScreenUnchanged),
+        benchmark::RegisterBenchmark("BM_LibtcodEmptyFrame", BM_LibtcodEmptyFrame)})
     p_bench->ArgName("renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

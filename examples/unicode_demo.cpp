@@ -1,22 +1,28 @@
-// A corner of a dungeon in box-drawing lines, a dragon in orange true colour,
-// and a framed message log that wraps and scrolls coloured UTF-8 text.
+// A corner of a dungeon in box-drawing lines, lit by the player's torch, a
+// dragon in orange true colour, and a framed message log that wraps and
+// scrolls coloured UTF-8 text.
 //
 // Shows the Unicode side of the engine: UTF-8 strings drawn one code point
-// per cell, a sprite file in UTF-8 with a "#rrggbb" colour and a non-ASCII
-// transparent cell, view objects framed in box-drawing lines, and a TextBox
-// with inline colour marks.
+// per cell, cells with a background colour of their own (the floor lit by
+// distance, water, a health bar), lines and blocks that join from cell to
+// cell, a sprite file in UTF-8 with a "#rrggbb" colour and a non-ASCII
+// transparent cell over the lit floor, view objects framed in box-drawing
+// lines, and a TextBox with inline colour marks.
 //
 // Run it from the build's bin directory (it needs ov-font.ttf there). It ends
 // by itself after a while. With ORVANE_SCREENSHOT set to a file name it saves
 // one picture of the window there and ends at once (see
 // scripts/screenshot-example unicode_demo).
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <orvane/core/utf8.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/Rgb.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/Object.h>
@@ -71,6 +77,22 @@ const Feature FEATURES[] = {
     {8, 6, "░░▒▒▓▓██", ov::YELLOW}, {12, 2, "+", ov::YELLOW},    {6, 4, "+", ov::YELLOW},
 };
 
+// The background of a map cell: walls dark, water deep blue, trees dark
+// green, the floor lit by the player's torch, fading with distance.
+ov::Rgb backgroundAt(int x, int y, char32_t code) {
+  if (code >= 0x2550 && code <= 0x256C)
+    return ov::Rgb{28, 28, 44};
+  if (code == U'≈')
+    return ov::Rgb{8, 30, 90};
+  if (code == U'♣')
+    return ov::Rgb{6, 36, 10};
+  // Cells are taller than wide: a row counts as about 1.6 columns.
+  float distance = std::hypot((float)x - 3, ((float)y - 2) * 1.6f);
+  float light = std::fmax(0.0f, 1 - distance / 16);
+  return ov::Rgb{(unsigned char)(14 + 110 * light), (unsigned char)(12 + 80 * light),
+                 (unsigned char)(10 + 36 * light)};
+}
+
 class Map : public ov::Object {
  public:
   Map() {
@@ -80,17 +102,37 @@ class Map : public ov::Object {
   int draw() override {
     ov::DisplayManager &display = ov::DisplayManager::getInstance();
     for (int row = 0; row < 8; row++)
-      display.drawString(ov::Vector(LEFT, TOP + (float)row), MAP[row], ov::JUSTIFY_LEFT, ov::WHITE);
+      drawCells(0, row, MAP[row], ov::Rgb{200, 200, 210});
     for (const Feature &f : FEATURES)
-      display.drawString(ov::Vector(LEFT + (float)f.x, TOP + (float)f.y), f.text, ov::JUSTIFY_LEFT,
-                         f.color);
+      drawCells(f.x, f.y, f.text, ov::toRgb(f.color));
     display.drawString(ov::Vector(40, 1), u8"Ελληνικά · Кириллица · Français · → ↑ ←",
                        ov::JUSTIFY_CENTER, ov::GREEN);
+    // A health bar of cell backgrounds: 12 of 20.
+    for (int i = 0; i < 20; i++)
+      display.drawChar(ov::Vector(54.0f + (float)i, 10), U' ', ov::rgb::WHITE,
+                       i < 12 ? ov::Rgb{200, 30, 30} : ov::Rgb{60, 10, 10});
+    display.drawString(ov::Vector(54, 10), "HP 12/20", ov::JUSTIFY_LEFT, ov::rgb::WHITE,
+                       ov::Rgb{200, 30, 30});
     return 0;
   }
 
   static constexpr float LEFT = 4;
   static constexpr float TOP = 4;
+
+ private:
+  // A map row's cells from (x, y), each over its own background; spaces
+  // outside the walls are left to the window.
+  void drawCells(int x, int y, const char *text, ov::Rgb color) {
+    ov::DisplayManager &display = ov::DisplayManager::getInstance();
+    std::u32string codes = ov::utf8ToCodePoints(text);
+    for (size_t i = 0; i < codes.size(); i++) {
+      int cx = x + (int)i;
+      if (codes[i] == U' ' && (cx > 26 || y == 7))
+        continue;
+      ov::Vector at(LEFT + (float)cx, TOP + (float)y);
+      display.drawChar(at, codes[i], color, backgroundAt(cx, y, codes[i]));
+    }
+  }
 };
 
 class Dragon : public ov::Object {

@@ -139,11 +139,6 @@ std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination)
   return (std::uint8_t)(sum > 255 ? 255 : sum);
 }
 
-bool operator==(const CanvasCell &a, const CanvasCell &b) {
-  return a.corner == b.corner && a.size == b.size && a.background == b.background &&
-         a.origin == b.origin && a.code == b.code && a.color == b.color;
-}
-
 CellCanvas::CellCanvas()
     : p_font(nullptr),
       character_size(0),
@@ -169,10 +164,12 @@ CellCanvas::CellCanvas()
 CellCanvas::~CellCanvas() = default;
 
 void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_size,
-                       const FontCoverage *p_coverage, int new_width, int new_height) {
+                       const FontCoverage *p_coverage, const CellFit &fit, int new_width,
+                       int new_height) {
   p_font = p_new_font;
   character_size = new_character_size;
   batch.reset(p_new_font, new_character_size, true, p_coverage);
+  batch.setCellFit(fit);
   render_texture_failed = false;
   width = new_width > 0 ? new_width : 0;
   height = new_height > 0 ? new_height : 0;
@@ -221,23 +218,44 @@ bool CellCanvas::farOutside(sf::Vector2f point) const {
            point.y < (float)height + margin);
 }
 
+namespace {
+
+bool boxClearOfCentres(const CellBox &box) {
+  // Whole-pixel edges, the usual case, first.
+  if ((float)(int)box.left == box.left && (float)(int)box.top == box.top &&
+      (float)(int)box.right == box.right && (float)(int)box.bottom == box.bottom)
+    return box.left < box.right && box.top < box.bottom;
+  return box.left < box.right && box.top < box.bottom && clearOfCentres(box.left) &&
+         clearOfCentres(box.top) && clearOfCentres(box.right) && clearOfCentres(box.bottom);
+}
+
+}  // namespace
+
 bool CellCanvas::composable(const CanvasCell &cell) const {
-  bool rectangle =
-      farOutside(cell.corner) ||
-      (cell.background.a == 255 && cell.size.x > 0 && cell.size.y > 0 &&
-       clearOfCentres(cell.corner.x) && clearOfCentres(cell.corner.y) &&
-       clearOfCentres(cell.corner.x + cell.size.x) && clearOfCentres(cell.corner.y + cell.size.y));
-  bool glyph = farOutside(cell.origin) ||
-               (cell.color.a == 255 && wholePixel(cell.origin.x) && wholePixel(cell.origin.y));
+  sf::Vector2f corner(cell.box.left, cell.box.top);
+  bool rectangle = cell.background.a == 0 || farOutside(corner) ||
+                   (cell.background.a == 255 && boxClearOfCentres(cell.box));
+  bool glyph =
+      farOutside(cell.origin) || (cell.color.a == 255 && wholePixel(cell.origin.x) &&
+                                  wholePixel(cell.origin.y) && boxClearOfCentres(cell.glyph_box));
   return rectangle && glyph;
 }
 
 PixelBox CellCanvas::rectangleBox(const CanvasCell &cell) const {
-  if (farOutside(cell.corner))
+  if (cell.background.a == 0 || farOutside(sf::Vector2f(cell.box.left, cell.box.top)))
     return PixelBox{0, 0, 0, 0};
-  return PixelBox{firstCentreFrom(cell.corner.x), firstCentreFrom(cell.corner.y),
-                  firstCentreFrom(cell.corner.x + cell.size.x),
-                  firstCentreFrom(cell.corner.y + cell.size.y)};
+  return PixelBox{firstCentreFrom(cell.box.left), firstCentreFrom(cell.box.top),
+                  firstCentreFrom(cell.box.right), firstCentreFrom(cell.box.bottom)};
+}
+
+// The pixels the glyph may draw on, within the canvas.
+PixelBox CellCanvas::glyphBox(const CanvasCell &cell) const {
+  if (farOutside(cell.origin))
+    return PixelBox{0, 0, 0, 0};
+  return intersect(
+      PixelBox{firstCentreFrom(cell.glyph_box.left), firstCentreFrom(cell.glyph_box.top),
+               firstCentreFrom(cell.glyph_box.right), firstCentreFrom(cell.glyph_box.bottom)},
+      PixelBox{0, 0, width, height});
 }
 
 void CellCanvas::abandonFrame() {
@@ -264,7 +282,7 @@ const GlyphStamp &CellCanvas::stamp(char32_t code) const {
 void CellCanvas::captureNewStamps(sf::RenderWindow &window) {
   std::vector<char32_t> codes;
   for (const CanvasCell &cell : pending)
-    if ((cell.code >= ascii_stamps.size() || !ascii_stamps[cell.code]) &&
+    if (!isLineGlyph(cell.code) && (cell.code >= ascii_stamps.size() || !ascii_stamps[cell.code]) &&
         !stamps.count(cell.code) && std::find(codes.begin(), codes.end(), cell.code) == codes.end())
       codes.push_back(cell.code);
   if (!codes.empty())
@@ -275,11 +293,6 @@ void CellCanvas::captureNewStamps(sf::RenderWindow &window) {
 // around each, and reads their pixels back. The window is about to be
 // overwritten by the canvas, so this costs nothing that shows.
 void CellCanvas::captureStamps(sf::RenderWindow &window, const std::vector<char32_t> &codes) {
-  sf::Text text;
-  text.setFont(*p_font);
-  text.setStyle(sf::Text::Bold);
-  text.setCharacterSize(character_size);
-  text.setFillColor(sf::Color::White);
   std::vector<std::uint8_t> read;
   std::size_t next = 0;
   while (next < codes.size()) {
@@ -292,14 +305,8 @@ void CellCanvas::captureStamps(sf::RenderWindow &window, const std::vector<char3
     std::vector<Placed> placed;
     int x = 0, y = 0, row_height = 0;
     for (; next < codes.size(); next++) {
-      // Everything the glyph's quad can touch, with a pixel to spare.
-      const sf::Glyph &glyph = p_font->getGlyph(codes[next], character_size, true);
-      int left = (int)std::floor(glyph.bounds.left) - 2;
-      int top = (int)std::floor((float)character_size + glyph.bounds.top) - 2;
-      int right = (int)std::ceil(glyph.bounds.left + glyph.bounds.width) + 2;
-      int bottom =
-          (int)std::ceil((float)character_size + glyph.bounds.top + glyph.bounds.height) + 2;
-      int w = right - left, h = bottom - top;
+      const PixelBox &e = extent(codes[next]);
+      int left = e.left, top = e.top, w = e.right - e.left, h = e.bottom - e.top;
       if (x + w > width) {
         x = 0;
         y += row_height;
@@ -308,12 +315,14 @@ void CellCanvas::captureStamps(sf::RenderWindow &window, const std::vector<char3
       if (w > width || y + h > height)
         break;
       placed.push_back(Placed{codes[next], PixelBox{x, y, x + w, y + h}, x - left, y - top});
-      text.setString(sf::String((sf::Uint32)codes[next]));
-      text.setPosition((float)(x - left), (float)(y - top));
-      window.draw(text);
+      batch.addGlyph(sf::Vector2f((float)(x - left), (float)(y - top)), codes[next],
+                     sf::Color::White);
       x += w;
       row_height = std::max(row_height, h);
     }
+    batch.flush(window);
+    batch.takeDrawCalls();
+    batch.takeVertices();
     if (placed.empty()) {  // A glyph larger than the window: it covers nothing we keep.
       stamps[codes[next++]] = GlyphStamp{0, 0, 0, 0, {}};
       continue;
@@ -359,24 +368,25 @@ const PixelBox &CellCanvas::extent(char32_t code) {
       ascii_extents[code] = &found->second;
     return found->second;
   }
-  const sf::Glyph &glyph = p_font->getGlyph(code, character_size, true);
-  float baseline = (float)character_size;
-  PixelBox box{(int)std::floor(glyph.bounds.left) - 2,
-               (int)std::floor(baseline + glyph.bounds.top) - 2,
-               (int)std::ceil(glyph.bounds.left + glyph.bounds.width) + 2,
-               (int)std::ceil(baseline + glyph.bounds.top + glyph.bounds.height) + 2};
+  const GlyphQuad &q = batch.glyphQuad(code);
+  PixelBox box{0, 0, 0, 0};
+  if (!q.blank)
+    box = PixelBox{(int)std::floor(q.left) - 1, (int)std::floor(q.top) - 1,
+                   (int)std::ceil(q.right) + 1, (int)std::ceil(q.bottom) + 1};
   return extents[code] = box;
 }
 
 PixelBox CellCanvas::bounds(const CanvasCell &cell) {
   PixelBox canvas{0, 0, width, height};
   PixelBox box = intersect(rectangleBox(cell), canvas);
-  if (farOutside(cell.origin))
+  PixelBox glyph = glyphBox(cell);
+  if (glyph.empty())
     return box;
-  const PixelBox &e = extent(cell.code);
-  int x = (int)cell.origin.x - 1, y = (int)cell.origin.y - 1;  // Below, whatever the rounding.
-  PixelBox glyph =
-      intersect(PixelBox{x + e.left, y + e.top, x + e.right + 2, y + e.bottom + 2}, canvas);
+  if (!isLineGlyph(cell.code)) {
+    const PixelBox &e = extent(cell.code);
+    int x = (int)cell.origin.x - 1, y = (int)cell.origin.y - 1;  // Below, whatever the rounding.
+    glyph = intersect(PixelBox{x + e.left, y + e.top, x + e.right + 2, y + e.bottom + 2}, glyph);
+  }
   if (box.empty())
     return glyph;
   if (glyph.empty())
@@ -474,13 +484,45 @@ const std::vector<PixelBox> &CellCanvas::pendingBounds() {
   return pending_bounds;
 }
 
+// The pieces of a line or block character, solid or blended over the cell.
+void CellCanvas::drawLines(const CanvasCell &cell, const PixelBox &clip) {
+  int x = firstCentreFrom(cell.glyph_box.left), y = firstCentreFrom(cell.glyph_box.top);
+  int w = firstCentreFrom(cell.glyph_box.right) - x, h = firstCentreFrom(cell.glyph_box.bottom) - y;
+  const sf::Color &c = cell.color;
+  PixelBox inside = intersect(glyphBox(cell), clip);
+  for (const LinePiece &piece : batch.linePieces(cell.code, w, h)) {
+    PixelBox box = intersect(
+        PixelBox{x + piece.left, y + piece.top, x + piece.right, y + piece.bottom}, inside);
+    if (piece.alpha == 255) {
+      fill(pixels, width, box, c);
+      continue;
+    }
+    for (int py = box.top; py < box.bottom; py++) {
+      std::uint8_t *p = &pixels[((std::size_t)py * (std::size_t)width + (std::size_t)box.left) * 4];
+      for (int px = box.left; px < box.right; px++, p += 4) {
+        p[0] = blendOver(c.r, piece.alpha, p[0]);
+        p[1] = blendOver(c.g, piece.alpha, p[1]);
+        p[2] = blendOver(c.b, piece.alpha, p[2]);
+      }
+    }
+  }
+}
+
 void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
-  fill(pixels, width, intersect(rectangleBox(cell), clip), cell.background);
+  if (cell.background.a != 0)
+    fill(pixels, width, intersect(rectangleBox(cell), clip), cell.background);
+  if (farOutside(cell.origin))
+    return;
+  if (isLineGlyph(cell.code)) {
+    drawLines(cell, clip);
+    return;
+  }
   const GlyphStamp &s = stamp(cell.code);
-  if (s.width == 0 || farOutside(cell.origin))
+  if (s.width == 0)
     return;
   int sx = (int)cell.origin.x + s.left, sy = (int)cell.origin.y + s.top;
-  PixelBox glyph = intersect(PixelBox{sx, sy, sx + s.width, sy + s.height}, clip);
+  PixelBox glyph =
+      intersect(PixelBox{sx, sy, sx + s.width, sy + s.height}, intersect(glyphBox(cell), clip));
   const sf::Color &c = cell.color;
   for (int y = glyph.top; y < glyph.bottom; y++) {
     const std::uint8_t *a = &s.coverage[(std::size_t)((y - sy) * s.width + (glyph.left - sx))];
@@ -546,11 +588,8 @@ void CellCanvas::redraw(const std::vector<PixelBox> &boxes) {
     }
     render_texture.clear(shown_clear);
     for (std::size_t i = 0; i < pending.size(); i++)
-      if (!intersect(pendingBounds()[i], box).empty()) {
-        const CanvasCell &cell = pending[i];
-        batch.addRectangle(cell.corner, cell.size, cell.background);
-        batch.addGlyph(cell.origin, cell.code, cell.color);
-      }
+      if (!intersect(pendingBounds()[i], box).empty())
+        batch.addCell(pending[i]);
     batch.flush(render_texture);
     if (scissor)
       gl().disable(GL_SCISSOR_TEST);

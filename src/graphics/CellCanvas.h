@@ -15,17 +15,8 @@ namespace ov {
 
 class FontCoverage;
 
-// One cell as the display draws it: a rectangle, then a glyph.
-struct CanvasCell {
-  sf::Vector2f corner;  // The rectangle, in window pixels.
-  sf::Vector2f size;
-  sf::Color background;
-  sf::Vector2f origin;  // The glyph's text origin.
-  char32_t code;
-  sf::Color color;
-};
-
-bool operator==(const CanvasCell &a, const CanvasCell &b);
+// One cell as the display draws it: a background, then a glyph or lines.
+typedef CellDraw CanvasCell;
 
 // An opaque colour component drawn with a coverage (0 to 255) over another, as
 // Mesa's software rasteriser blends 8-bit colour.
@@ -70,7 +61,7 @@ class CellCanvas {
   // For a new font, glyph size, window or grid size: forgets the picture and
   // the stamps. Call release() first while the old window is still open.
   void reset(const sf::Font *p_new_font, unsigned int new_character_size,
-             const FontCoverage *p_coverage, int new_width, int new_height);
+             const FontCoverage *p_coverage, const CellFit &fit, int new_width, int new_height);
   // Frees what the canvas made in the window's context.
   void release(sf::RenderWindow &window);
 
@@ -109,6 +100,8 @@ class CellCanvas {
   void captureNewStamps(sf::RenderWindow &window);
   bool farOutside(sf::Vector2f point) const;
   PixelBox rectangleBox(const CanvasCell &cell) const;
+  PixelBox glyphBox(const CanvasCell &cell) const;
+  void drawLines(const CanvasCell &cell, const PixelBox &clip);
   PixelBox bounds(const CanvasCell &cell);
   template <typename Mark>
   void matchInOrder(Mark &mark) const;

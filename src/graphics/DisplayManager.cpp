@@ -15,10 +15,22 @@
 #include "graphics/CellCanvas.h"
 #include "graphics/DrawBatch.h"
 #include "graphics/FontCoverage.h"
+#include "graphics/LineGlyphs.h"
 #include "graphics/hooks.h"
 #include "graphics/x11.h"
 
 namespace ov {
+
+namespace {
+
+// The first pixel of cell i, of cells size pixels wide: round(i * size), with
+// size = pixels / cells, worked out in double so that whole cells land on
+// the very pixel the rule gives.
+double cellEdge(double i, int pixels, int cells) {
+  return std::floor(i * (double)pixels / (double)cells + 0.5);
+}
+
+}  // namespace
 
 DisplayManager::DisplayManager()
     : p_window(nullptr),
@@ -29,6 +41,7 @@ DisplayManager::DisplayManager()
       p_rectangle(nullptr),
       background_color(sf::Color::Black),
       p_text(nullptr),
+      glyph_size(0),
       shake_duration(0),
       shake_x_severity(0),
       shake_y_severity(0),
@@ -301,18 +314,22 @@ int DisplayManager::createTextAndRectangle() {
   }
   p_text->setFont(font);
   p_text->setStyle(sf::Text::Bold);
-  float cell = charWidth() < charHeight() ? charWidth() : charHeight();
-  float glyph_size = cell * Config::getInstance().getFontScale();
-  // A scale of 0 or less would ask for no glyph (or a huge one once unsigned),
-  // and a glyph larger than the window only costs memory. Clamped before the
-  // conversion, which is undefined for out-of-range values.
-  int largest = window_horizontal_pixels > window_vertical_pixels ? window_horizontal_pixels
-                                                                  : window_vertical_pixels;
-  if (!(glyph_size >= 1))
-    glyph_size = 1;
-  if (glyph_size > (float)largest)
-    glyph_size = (float)largest;
-  p_text->setCharacterSize((unsigned int)glyph_size);  // Truncated toward zero.
+
+  // Which code points the font lacks, and its ascent and descent: read from the same file.
+  p_coverage.reset(new (std::nothrow) FontCoverage);
+  if (p_coverage && !p_coverage->open(Config::getInstance().getFontFile()))
+    log.writeLog(
+        "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
+        "glyphs missing from the font go unreported.",
+        Config::getInstance().getFontFile().c_str());
+  CellFit fit = fitGlyphs();
+  column_edges.clear();
+  for (int i = 0; i <= window_horizontal_chars; i++)
+    column_edges.push_back((float)cellEdge(i, window_horizontal_pixels, window_horizontal_chars));
+  row_edges.clear();
+  for (int j = 0; j <= window_vertical_chars; j++)
+    row_edges.push_back((float)cellEdge(j, window_vertical_pixels, window_vertical_chars));
+  p_text->setCharacterSize(glyph_size);
 
   // The batch draws the text's glyphs, from the font just loaded.
   p_batch.reset(new (std::nothrow) DrawBatch);
@@ -320,14 +337,8 @@ int DisplayManager::createTextAndRectangle() {
     log.writeLog("DisplayManager::startUp(): Unable to allocate drawing batch.");
     return -1;
   }
-  // Which code points the font lacks: read from the same file.
-  p_coverage.reset(new (std::nothrow) FontCoverage);
-  if (p_coverage && !p_coverage->open(Config::getInstance().getFontFile()))
-    log.writeLog(
-        "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
-        "glyphs missing from the font go unreported.",
-        Config::getInstance().getFontFile().c_str());
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
+  p_batch->setCellFit(fit);
   batch_drawing = Config::getInstance().getBatchDrawing();
   retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing();
   retained_fractional = Config::getInstance().getRetainedFractional();
@@ -345,12 +356,68 @@ int DisplayManager::createTextAndRectangle() {
   return 0;
 }
 
+namespace {
+
+// The font's ascent and descent at a size; guessed from the line spacing
+// when the font's own metrics cannot be read.
+void verticalMetrics(const sf::Font &font, const FontCoverage *p_coverage, unsigned int size,
+                     int &ascent, int &descent) {
+  if (p_coverage && p_coverage->verticalMetrics(size, ascent, descent))
+    return;
+  float spacing = font.getLineSpacing(size);
+  ascent = (int)std::ceil(spacing * 0.8f);
+  descent = (int)std::ceil(spacing) - ascent;
+}
+
+// The widest of a few wide characters, by advance (a monospaced font's one
+// advance, and about the widest of a proportional font) and by bitmap (which
+// the emboldening of a bold glyph makes wider than its advance).
+float widestGlyph(const sf::Font &font, unsigned int size) {
+  float widest = 0;
+  for (char32_t code : {U'0', U'M', U'W', U'@'}) {
+    const sf::Glyph &glyph = font.getGlyph(code, size, true);
+    widest = std::fmax(widest, std::fmax(glyph.advance, (float)glyph.textureRect.width));
+  }
+  return widest;
+}
+
+}  // namespace
+
+// The glyph size: font_scale times the cell's smaller side, truncated, as it
+// always was, but never more than the largest size whose widest glyphs (by
+// advance and by bitmap) fit the narrowest cell and whose ascent and descent
+// (and line spacing) fit the lowest one. How glyphs sit in their cells at that size.
+CellFit DisplayManager::fitGlyphs() {
+  float cw = charWidth(), ch = charHeight();
+  float cell = cw < ch ? cw : ch;
+  float wanted = cell * Config::getInstance().getFontScale();
+  // The narrowest and lowest cells: 12.8-pixel cells come 12 and 13 wide.
+  float narrowest = std::floor(cw), lowest = std::floor(ch);
+  // A scale of 0 or less would ask for no glyph (or a huge one once unsigned),
+  // and no font's line is lower than its size. Clamped before the
+  // conversion, which is undefined for out-of-range values.
+  if (!(wanted >= 1))
+    wanted = 1;
+  if (wanted > lowest)
+    wanted = std::fmax(1, lowest);
+  unsigned int size = (unsigned int)wanted;  // Truncated toward zero.
+  int ascent = 0, descent = 0;
+  for (;; size--) {
+    verticalMetrics(font, p_coverage.get(), size, ascent, descent);
+    float height = std::fmax((float)(ascent + descent), font.getLineSpacing(size));
+    if (size <= 1 || (widestGlyph(font, size) <= narrowest && height <= lowest))
+      break;
+  }
+  glyph_size = size;
+  return CellFit{ascent, descent, lineThickness(cw, ch)};
+}
+
 // The canvas starts again from nothing: a new window, font or glyph size.
 void DisplayManager::resetCanvas() {
   canvas_frame = p_canvas != nullptr;
   if (p_canvas && p_text)
-    p_canvas->reset(&font, p_text->getCharacterSize(), p_coverage.get(), window_horizontal_pixels,
-                    window_vertical_pixels);
+    p_canvas->reset(&font, p_text->getCharacterSize(), p_coverage.get(), p_batch->getCellFit(),
+                    window_horizontal_pixels, window_vertical_pixels);
 }
 
 void DisplayManager::releaseAll() {
@@ -466,47 +533,101 @@ int DisplayManager::drawChar(Vector world_pos, char32_t ch, Rgb fg) {
   return drawCodePoint(world_pos, ch, fg, &background);
 }
 
+int DisplayManager::drawChar(Vector world_pos, char ch, Rgb fg, Rgb bg) {
+  if (cannotDraw())
+    return -1;
+  return drawChar(world_pos, p_batch->codePointOf(ch), fg, bg);
+}
+
+int DisplayManager::drawChar(Vector world_pos, char ch, Rgb fg) {
+  if (cannotDraw())
+    return -1;
+  return drawChar(world_pos, p_batch->codePointOf(ch), fg);
+}
+
+int DisplayManager::drawChar(Vector world_pos, int ch, Rgb fg, Rgb bg) {
+  return ch < 0 ? drawChar(world_pos, (char)ch, fg, bg) : drawChar(world_pos, (char32_t)ch, fg, bg);
+}
+
+int DisplayManager::drawChar(Vector world_pos, int ch, Rgb fg) {
+  return ch < 0 ? drawChar(world_pos, (char)ch, fg) : drawChar(world_pos, (char32_t)ch, fg);
+}
+
 int DisplayManager::drawGlyph(Vector world_pos, char32_t ch, Rgb fg) {
   return drawCodePoint(world_pos, ch, fg, nullptr);
 }
 
+// The pixels of the view cell at view (in cells): cell (i, j) covers x from
+// round(i * cw) to round((i + 1) * cw) - 1 and y likewise, so that cells tile
+// the window with no gap and no overlap. A cell at a fraction of a cell is
+// the whole cell's rectangle moved by that fraction.
+CellBox DisplayManager::cellBox(Vector view) const {
+  CellBox box{0, 0, 0, 0};
+  if (window_horizontal_chars <= 0 || window_vertical_chars <= 0)
+    return box;
+  // Whole cells inside the window, most of what is drawn: from the tables.
+  float fx = view.getX(), fy = view.getY();
+  if (fx >= 0 && fy >= 0 && fx < (float)window_horizontal_chars &&
+      fy < (float)window_vertical_chars &&
+      column_edges.size() == (size_t)window_horizontal_chars + 1 &&
+      row_edges.size() == (size_t)window_vertical_chars + 1) {
+    size_t ci = (size_t)fx, cj = (size_t)fy;
+    if ((float)ci == fx && (float)cj == fy)
+      return CellBox{column_edges[ci], row_edges[cj], column_edges[ci + 1], row_edges[cj + 1]};
+  }
+  double x = fx, y = fy;
+  double i = std::floor(x), j = std::floor(y);
+  double dx = (x - i) * window_horizontal_pixels / window_horizontal_chars;
+  double dy = (y - j) * window_vertical_pixels / window_vertical_chars;
+  box.left = (float)(cellEdge(i, window_horizontal_pixels, window_horizontal_chars) + dx);
+  box.right = (float)(cellEdge(i + 1, window_horizontal_pixels, window_horizontal_chars) + dx);
+  box.top = (float)(cellEdge(j, window_vertical_pixels, window_vertical_chars) + dy);
+  box.bottom = (float)(cellEdge(j + 1, window_vertical_pixels, window_vertical_chars) + dy);
+  return box;
+}
+
 int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
                              const sf::Color *background) {
-  Vector pixel = spacesToPixels(world_pos - graphics_hooks::viewCorner());
-
-  // The rectangle blanks the cell behind the glyph; the glyph sits a little
-  // below and right of the text origin, hence the offsets.
-  sf::Vector2f corner(pixel.getX() - charWidth() / 10, pixel.getY() + charHeight() / 5);
-  sf::Vector2f origin(pixel.getX() + (float)shake_x, pixel.getY() + (float)shake_y);
-  if (canvas_frame && background) {
-    p_canvas->add(CanvasCell{corner, p_rectangle->getSize(), *background, origin, code, color});
+  CellDraw cell;
+  cell.box = cellBox(world_pos - graphics_hooks::viewCorner());
+  cell.background = background ? *background : sf::Color::Transparent;
+  // The glyph shakes with its own cell, and stays inside it.
+  float sx = (float)shake_x, sy = (float)shake_y;
+  cell.glyph_box =
+      CellBox{cell.box.left + sx, cell.box.top + sy, cell.box.right + sx, cell.box.bottom + sy};
+  cell.origin = p_batch->glyphOrigin(code, cell.glyph_box);
+  cell.code = code;
+  cell.color = color;
+  if (canvas_frame) {
+    p_canvas->add(cell);
     return 0;
   }
-  // The canvas composes a cell with its rectangle; a glyph alone goes to the window.
-  if (canvas_frame)
-    drawFrameInWindow();
   if (batch_drawing) {
-    if (background)
-      p_batch->addRectangle(corner, p_rectangle->getSize(), *background);
-    p_batch->addGlyph(origin, code, color);
+    p_batch->addCell(cell);
     return 0;
   }
+  drawCellInWindow(cell);
+  return 0;
+}
 
-  if (background) {
+// Cell by cell: a draw call for the background, one for the glyph or for the
+// lines, each drawn as the batch draws it.
+void DisplayManager::drawCellInWindow(const CellDraw &cell) {
+  if (cell.background.a != 0) {
     sf::Color window_background = p_rectangle->getFillColor();
-    p_rectangle->setPosition(corner);
-    p_rectangle->setFillColor(*background);
+    p_rectangle->setPosition(cell.box.left, cell.box.top);
+    p_rectangle->setSize(
+        sf::Vector2f(cell.box.right - cell.box.left, cell.box.bottom - cell.box.top));
+    p_rectangle->setFillColor(cell.background);
     p_window->draw(*p_rectangle);
     p_rectangle->setFillColor(window_background);
     p_batch->countDraw(p_rectangle->getPointCount() + 2);  // A fan: centre, corners, first again.
   }
-
-  p_text->setString(sf::String((sf::Uint32)code));
-  p_text->setPosition(origin);
-  p_text->setFillColor(color);
-  p_window->draw(*p_text);
-  p_batch->countDraw(p_batch->glyphVertices(code));
-  return 0;
+  if (isLineGlyph(cell.code))
+    p_batch->addLines(cell.glyph_box, cell.code, cell.color);
+  else
+    p_batch->addGlyph(cell.origin, cell.code, cell.color, cell.glyph_box);
+  p_batch->flush(*p_window);
 }
 
 int DisplayManager::drawShape(const sf::Shape &shape) {
@@ -687,6 +808,7 @@ int DisplayManager::getHorizontalChars() const { return window_horizontal_chars;
 int DisplayManager::getVerticalChars() const { return window_vertical_chars; }
 int DisplayManager::getHorizontalPixels() const { return window_horizontal_pixels; }
 int DisplayManager::getVerticalPixels() const { return window_vertical_pixels; }
+unsigned int DisplayManager::getGlyphSize() const { return p_text ? glyph_size : 0; }
 
 sf::RenderWindow *DisplayManager::getWindow() const {
   drawFrameInWindow();
@@ -706,10 +828,8 @@ void DisplayManager::drawFrameInWindow() const {
   if (!p_window || !p_batch)
     return;
   p_window->clear(frame_clear_color);
-  for (const CanvasCell &cell : p_canvas->getPending()) {
-    p_batch->addRectangle(cell.corner, cell.size, cell.background);
-    p_batch->addGlyph(cell.origin, cell.code, cell.color);
-  }
+  for (const CanvasCell &cell : p_canvas->getPending())
+    p_batch->addCell(cell);
   p_canvas->abandonFrame();
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/DrawBatch.h"
 
+#include <cmath>
 #include <locale>
 
 #include "graphics/FontCoverage.h"
@@ -20,7 +21,20 @@ bool isTranslation(const sf::Transform &transform) {
   return m[0] == 1 && m[1] == 0 && m[4] == 0 && m[5] == 1;
 }
 
+// Pixels across a box whose edges are whole pixels apart (up to a fraction
+// moved with both).
+int pixelsAcross(float from, float to) { return (int)std::lround(to - from); }
+
 }  // namespace
+
+bool operator==(const CellBox &a, const CellBox &b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool operator==(const CellDraw &a, const CellDraw &b) {
+  return a.box == b.box && a.background == b.background && a.glyph_box == b.glyph_box &&
+         a.origin == b.origin && a.code == b.code && a.color == b.color;
+}
 
 GlyphTable::GlyphTable() : p_font(nullptr), p_coverage(nullptr), character_size(0), bold(false) {
   char_known.fill(false);
@@ -54,6 +68,15 @@ GlyphQuad &GlyphTable::get(char32_t code) {
   return quad;
 }
 
+void GlyphTable::forgetFits() {
+  for (std::unique_ptr<Page> &page : pages)
+    if (page)
+      for (GlyphQuad &quad : *page)
+        quad.fit_width = 0;
+  for (auto &entry : beyond_bmp)
+    entry.second.fit_width = 0;
+}
+
 char32_t GlyphTable::codePointOf(char ch) {
   unsigned char index = (unsigned char)ch;
   if (!char_known[index]) {
@@ -71,18 +94,24 @@ void GlyphTable::look(char32_t code, GlyphQuad &quad) {
     return;
   quad.missing = p_coverage && !p_coverage->has(code);
 
-  // The same arithmetic, in the same order, as sf::Text's first glyph: the pen
-  // at (0, character size), the glyph's bounds and page rectangle grown by one
-  // pixel of padding. Any other order could round differently.
+  // The glyph's bitmap one texel per pixel, so that it stays crisp and a
+  // quad cut to its cell samples exactly what it sampled whole. (An sf::Text
+  // stretches a bold glyph's bitmap, which the emboldening makes a pixel or
+  // two larger than the glyph's bounds, over those bounds.) The bitmap is
+  // centred on the bounds, on whole pixels; the baseline is character size
+  // below the origin, as for a text.
   const sf::Glyph &glyph = p_font->getGlyph(code, character_size, bold);
   const float padding = 1.0f;
-  const float x = 0.f;
-  const float y = (float)character_size;
+  float width = (float)glyph.textureRect.width, height = (float)glyph.textureRect.height;
+  float left = std::floor(glyph.bounds.left - (width - glyph.bounds.width) / 2 + 0.5f);
+  float top = std::floor((float)character_size + glyph.bounds.top -
+                         (height - glyph.bounds.height) / 2 + 0.5f);
   quad.blank = false;
-  quad.left = x + (glyph.bounds.left - padding);
-  quad.top = y + (glyph.bounds.top - padding);
-  quad.right = x + (glyph.bounds.left + glyph.bounds.width + padding);
-  quad.bottom = y + (glyph.bounds.top + glyph.bounds.height + padding);
+  quad.advance = glyph.advance;
+  quad.left = left - padding;
+  quad.top = top - padding;
+  quad.right = left + width + padding;
+  quad.bottom = top + height + padding;
   quad.u1 = (float)glyph.textureRect.left - padding;
   quad.v1 = (float)glyph.textureRect.top - padding;
   quad.u2 = (float)(glyph.textureRect.left + glyph.textureRect.width) + padding;
@@ -90,7 +119,8 @@ void GlyphTable::look(char32_t code, GlyphQuad &quad) {
 }
 
 DrawBatch::DrawBatch()
-    : p_font(nullptr),
+    : fit{0, 0, 1},
+      p_font(nullptr),
       character_size(0),
       shapes_as_polygons(false),
       draw_calls(0),
@@ -102,6 +132,12 @@ void DrawBatch::reset(const sf::Font *p_new_font, unsigned int new_character_siz
   character_size = new_character_size;
   glyphs.reset(p_new_font, new_character_size, new_bold, p_coverage);
   vertices.clear();
+}
+
+void DrawBatch::setCellFit(const CellFit &new_fit) {
+  fit = new_fit;
+  lines.reset(fit.thickness);
+  glyphs.forgetFits();
 }
 
 void DrawBatch::clear() { vertices.clear(); }
@@ -137,6 +173,92 @@ void DrawBatch::addGlyph(sf::Vector2f origin, char32_t code, sf::Color color) {
   addVertex(left, bottom, color, q.u1, q.v2);
   addVertex(right, top, color, q.u2, q.v1);
   addVertex(right, bottom, color, q.u2, q.v2);
+}
+
+void DrawBatch::addGlyph(sf::Vector2f origin, char32_t code, sf::Color color, const CellBox &clip) {
+  const GlyphQuad &q = glyphs.get(code);
+  if (q.blank)
+    return;
+  float left = origin.x + q.left, right = origin.x + q.right;
+  float top = origin.y + q.top, bottom = origin.y + q.bottom;
+  float u1 = q.u1, u2 = q.u2, v1 = q.v1, v2 = q.v2;
+  // Texels are as many as pixels: each edge moves its texture coordinate by
+  // as much as itself, and the pixels kept sample what they sampled before.
+  if (left < clip.left) {
+    u1 += clip.left - left;
+    left = clip.left;
+  }
+  if (right > clip.right) {
+    u2 -= right - clip.right;
+    right = clip.right;
+  }
+  if (top < clip.top) {
+    v1 += clip.top - top;
+    top = clip.top;
+  }
+  if (bottom > clip.bottom) {
+    v2 -= bottom - clip.bottom;
+    bottom = clip.bottom;
+  }
+  if (!(left < right && top < bottom))
+    return;
+  addVertex(left, top, color, u1, v1);
+  addVertex(right, top, color, u2, v1);
+  addVertex(left, bottom, color, u1, v2);
+  addVertex(left, bottom, color, u1, v2);
+  addVertex(right, top, color, u2, v1);
+  addVertex(right, bottom, color, u2, v2);
+}
+
+const std::vector<LinePiece> &DrawBatch::linePieces(char32_t code, int width, int height) {
+  return lines.get(code, width, height);
+}
+
+void DrawBatch::addLines(const CellBox &box, char32_t code, sf::Color color) {
+  const std::vector<LinePiece> &pieces =
+      lines.get(code, pixelsAcross(box.left, box.right), pixelsAcross(box.top, box.bottom));
+  for (const LinePiece &p : pieces) {
+    sf::Color c(color.r, color.g, color.b, (sf::Uint8)(color.a * p.alpha / 255));
+    addRectangle(sf::Vector2f(box.left + (float)p.left, box.top + (float)p.top),
+                 sf::Vector2f((float)(p.right - p.left), (float)(p.bottom - p.top)), c);
+  }
+}
+
+void DrawBatch::addCell(const CellDraw &cell) {
+  if (cell.background.a != 0)
+    addRectangle(sf::Vector2f(cell.box.left, cell.box.top),
+                 sf::Vector2f(cell.box.right - cell.box.left, cell.box.bottom - cell.box.top),
+                 cell.background);
+  if (isLineGlyph(cell.code))
+    addLines(cell.glyph_box, cell.code, cell.color);
+  else
+    addGlyph(cell.origin, cell.code, cell.color, cell.glyph_box);
+}
+
+sf::Vector2f DrawBatch::glyphOrigin(char32_t code, const CellBox &box) {
+  if (isLineGlyph(code))
+    return sf::Vector2f(box.left, box.top);
+  GlyphQuad &q = glyphs.get(code);
+  int width = pixelsAcross(box.left, box.right), height = pixelsAcross(box.top, box.bottom);
+  if (width != q.fit_width || height != q.fit_height) {
+    // Whole pixels from the box's corner: a cell on whole pixels keeps its glyph there.
+    float across = std::floor(((float)width - q.advance) / 2);
+    int above = (height - (fit.ascent + fit.descent)) / 2;
+    if (above < 0)
+      above = 0;
+    // A bold glyph a little wider than its advance moves over to stay whole,
+    // where the cell is wide enough for it (padding aside).
+    float ink_left = across + q.left + 1, ink_right = across + q.right - 1;
+    if (ink_right > (float)width)
+      across -= std::fmin(ink_right - (float)width, ink_left);
+    else if (ink_left < 0)
+      across += std::fmin(-ink_left, (float)width - ink_right);
+    q.fit_width = width;
+    q.fit_height = height;
+    q.fit_x = across;
+    q.fit_y = (float)(above + fit.ascent) - (float)character_size;
+  }
+  return sf::Vector2f(box.left + q.fit_x, box.top + q.fit_y);
 }
 
 bool DrawBatch::addShape(const sf::Shape &shape) {
@@ -207,6 +329,8 @@ void DrawBatch::flush(sf::RenderTarget &target) {
   countDraw(vertices.size());
   vertices.clear();
 }
+
+const GlyphQuad &DrawBatch::glyphQuad(char32_t code) { return glyphs.get(code); }
 
 std::size_t DrawBatch::glyphVertices(char32_t code) { return glyphs.get(code).blank ? 0 : 6; }
 

@@ -9,19 +9,27 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "graphics/LineGlyphs.h"
+
 namespace ov {
 
 class FontCoverage;
 
-// One character as a one-character sf::Text places it: its quad relative to the
-// text's origin and the part of the glyph page it shows, in page pixels.
+// One character's quad relative to its text origin (the baseline is character
+// size below it), one texel per pixel, and the part of the glyph page it
+// shows, in page pixels.
 struct GlyphQuad {
   bool known;     // Looked up since the table was last reset.
   bool blank;     // Whitespace: the text makes no quad for it.
   bool missing;   // Not in the font: the quad shows the font's replacement glyph.
   bool reported;  // The missing glyph has been logged.
+  float advance;  // How far the pen moves past it, in pixels.
   float left, top, right, bottom;
   float u1, v1, u2, v2;
+  // Where the origin sits in a cell of fit_width x fit_height pixels (the
+  // last asked for), from its top-left corner.
+  int fit_width, fit_height;
+  float fit_x, fit_y;
 };
 
 // The glyph quads of one font at one character size, asked of the font once
@@ -39,6 +47,8 @@ class GlyphTable {
   void reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold,
              const FontCoverage *p_new_coverage = nullptr);
   GlyphQuad &get(char32_t code);
+  // The glyphs' places in their cells are worked out again (a new cell fit).
+  void forgetFits();
   // The code point a char stands for, as sf::String converts it with the
   // global locale (the same for ASCII; other bytes as the locale has them).
   char32_t codePointOf(char ch);
@@ -57,6 +67,35 @@ class GlyphTable {
   std::array<bool, 256> char_known;
 };
 
+// A rectangle of window pixels, [left, right) x [top, bottom).
+struct CellBox {
+  float left, top, right, bottom;
+};
+
+bool operator==(const CellBox &a, const CellBox &b);
+
+// How glyphs sit in their cells: the font's ascent and descent at the
+// character size, and the thickness of a light line, all in pixels.
+struct CellFit {
+  int ascent;
+  int descent;
+  int thickness;
+};
+
+// One cell as the display draws it: its background over the cell's pixels,
+// then its glyph, which draws nowhere outside its glyph box (the cell, moved
+// by the shake).
+struct CellDraw {
+  CellBox box;
+  sf::Color background;  // Alpha 0: no background, the cell keeps what is under it.
+  CellBox glyph_box;
+  sf::Vector2f origin;  // The glyph's text origin (glyphOrigin()).
+  char32_t code;
+  sf::Color color;
+};
+
+bool operator==(const CellDraw &a, const CellDraw &b);
+
 // The frame's cell rectangles, glyphs and shapes as one triangle list in the
 // order they were asked for, textured from the font's glyph page and drawn in
 // one call. Rectangles and shapes sample the opaque white square that every
@@ -70,13 +109,28 @@ class DrawBatch {
   // After the font is loaded or its size set; drops anything pending.
   void reset(const sf::Font *p_new_font, unsigned int new_character_size, bool new_bold,
              const FontCoverage *p_coverage = nullptr);
+  void setCellFit(const CellFit &new_fit);
+  const CellFit &getCellFit() const { return fit; }
   void clear();
   bool empty() const;
 
   void addRectangle(sf::Vector2f position, sf::Vector2f size, sf::Color color);
-  // The glyph of a code point as an sf::Text at origin would draw it (nothing
-  // for whitespace).
+  // The glyph of a code point with its text origin at origin (nothing for
+  // whitespace).
   void addGlyph(sf::Vector2f origin, char32_t code, sf::Color color);
+  // As addGlyph, cut to the clip box: the quad and its texture rectangle lose
+  // the same part, so that what stays draws the very same pixels.
+  void addGlyph(sf::Vector2f origin, char32_t code, sf::Color color, const CellBox &clip);
+  // The rectangles of a line or block character over the box.
+  void addLines(const CellBox &box, char32_t code, sf::Color color);
+  // A whole cell: its background, then its glyph or its lines.
+  void addCell(const CellDraw &cell);
+  // The text origin that fits the glyph to its box: centred across by its
+  // advance, its baseline the font's ascent below the top (the spare height
+  // shared out above and below).
+  sf::Vector2f glyphOrigin(char32_t code, const CellBox &box);
+  // The pieces of a line or block character in a cell of that many pixels.
+  const std::vector<LinePiece> &linePieces(char32_t code, int width, int height);
   // The shape's fill as the same triangles sf::Shape draws as a fan. False
   // (nothing added) for what the batch cannot draw the same: a texture, an
   // outline, a turn or a scale.
@@ -90,7 +144,8 @@ class DrawBatch {
   // empties the list. Nothing is drawn when nothing is pending.
   void flush(sf::RenderTarget &target);
 
-  // The vertices an sf::Text of this one character hands to the window.
+  const GlyphQuad &glyphQuad(char32_t code);
+  // The vertices this one character hands to the window.
   std::size_t glyphVertices(char32_t code);
   // True the first time it is asked about a code point the font lacks.
   bool firstTimeMissing(char32_t code);
@@ -106,6 +161,8 @@ class DrawBatch {
   void addVertex(float x, float y, sf::Color color, float u, float v);
 
   GlyphTable glyphs;
+  LineGlyphs lines;
+  CellFit fit;
   const sf::Font *p_font;
   unsigned int character_size;
   std::vector<sf::Vertex> vertices;

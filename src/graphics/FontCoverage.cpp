@@ -42,4 +42,15 @@ bool FontCoverage::has(char32_t code) const {
   return FT_Get_Char_Index((FT_Face)p_face, (FT_ULong)code) != 0;
 }
 
+bool FontCoverage::verticalMetrics(unsigned int character_size, int &ascent, int &descent) const {
+  FT_Face face = (FT_Face)p_face;
+  if (!face || FT_Set_Pixel_Sizes(face, 0, character_size) != 0)
+    return false;
+  // 26.6 fixed point, already on whole pixels for a scalable font; rounded
+  // up in case a font is not.
+  ascent = (int)((face->size->metrics.ascender + 63) >> 6);
+  descent = (int)((-face->size->metrics.descender + 63) >> 6);
+  return true;
+}
+
 }  // namespace ov

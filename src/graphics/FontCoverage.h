@@ -7,7 +7,8 @@ namespace ov {
 
 // Which code points a font file has glyphs for, asked of the font's own
 // character map. The window library draws the font's replacement glyph for
-// the others without saying so; the display uses this to say it once.
+// the others without saying so; the display uses this to say it once. Also
+// the font's ascent and descent, which the window library does not give.
 class FontCoverage {
  public:
   FontCoverage();
@@ -17,6 +18,9 @@ class FontCoverage {
   bool open(const std::string &font_file);
   void close();
   bool has(char32_t code) const;
+  // The font's ascent and descent (both positive, whole pixels rounded up) at
+  // a character size in pixels. False when the font is not open.
+  bool verticalMetrics(unsigned int character_size, int &ascent, int &descent) const;
 
  private:
   FontCoverage(const FontCoverage &) = delete;

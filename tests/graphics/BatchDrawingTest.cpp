@@ -159,6 +159,40 @@ void unicodeGlyphs() {
   ov::Frame(3, 1, u8"▲·▼").draw(Vector(30, 10), 255, 136, 0, U'·');  // A true-colour sprite's.
 }
 
+// A code point from ASCII, box drawing, blocks and shades, or beyond.
+char32_t randomCode() {
+  static const std::u32string others = U"éλЖ→■●½";
+  switch (std::rand() % 4) {
+    case 0: return (char32_t)(0x2500 + std::rand() % 0xA0);  // Lines and blocks.
+    case 1: return others[(size_t)std::rand() % others.size()];
+    default: return (char32_t)(32 + std::rand() % 95);
+  }
+}
+
+ov::Rgb randomRgb() {
+  return ov::Rgb{(unsigned char)std::rand(), (unsigned char)std::rand(),
+                 (unsigned char)std::rand()};
+}
+
+// Many cells of their own: true-colour glyphs and lines over backgrounds of
+// their own, over the window's, and glyphs alone over what was drawn before
+// (some half a cell off), and strings with a background.
+void colouredCells() {
+  for (int n = 0; n < 1500; n++) {
+    Vector at((float)(std::rand() % columns()), (float)(std::rand() % rows()));
+    switch (std::rand() % 4) {
+      case 0: display().drawChar(at, randomCode(), randomRgb()); break;
+      case 1:
+        display().drawGlyph(at + Vector(std::rand() % 2 * 0.5f, 0), randomCode(), randomRgb());
+        break;
+      default: display().drawChar(at, randomCode(), randomRgb(), randomRgb());
+    }
+  }
+  display().drawString(Vector(3, 4), u8"╔═╡ walls ▓▒░ ╞═╗", ov::JUSTIFY_LEFT, ov::rgb::YELLOW,
+                       ov::Rgb{20, 30, 90});
+  display().drawString(Vector(3, 5), u8"║ ─┼─ ██▀▄▌▐ ║", ov::JUSTIFY_LEFT, ov::Rgb{200, 200, 255});
+}
+
 void partlyOutside() {
   float right = (float)columns(), bottom = (float)rows();
   const Vector places[] = {{-0.5f, 3},        {-1, 4},      {-0.25f, -0.75f},
@@ -351,6 +385,7 @@ const std::vector<Scene> &scenes() {
       {"every colour", everyColour},
       {"every character", everyCharacter},
       {"unicode glyphs", unicodeGlyphs},
+      {"coloured cells, lines and blocks", colouredCells},
       {"strings justified", stringsJustified},
       {"frames with transparency", framesWithTransparency},
       {"animated sprite", animatedSprite},
@@ -593,8 +628,8 @@ TEST_F(DisplayCounts, TwoDrawCallsPerCellCellByCell) {
   ASSERT_NO_FATAL_FAILURE(start(false));
   countedFrame();
   ASSERT_EQ(display().swapBuffers(), 0);
-  EXPECT_EQ(display().getFrameDrawCalls(), 2 * 30 + 5);
-  // A rectangle is a fan of 6 vertices, a glyph 6 (a blank none), a circle 12.
+  EXPECT_EQ(display().getFrameDrawCalls(), 30 + 20 + 5);  // A blank draws no glyph.
+  // A rectangle is a fan of 6 vertices, a glyph 6, a circle 12.
   EXPECT_EQ(display().getFrameVertices(), 30 * 6 + 20 * 6 + 5 * 12);
 }
 

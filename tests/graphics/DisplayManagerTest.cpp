@@ -33,9 +33,6 @@ struct Area {
   bool holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-// Pixels whose centre lies within this distance of an edge may go either way.
-bool nearEdge(float centre, float edge) { return std::fabs(centre - edge) < 0.05f; }
-
 // The pixels' bounding box of every pixel for which the test holds.
 template <typename Test>
 Area boundsOf(const sf::Image &image, Test test) {
@@ -86,6 +83,13 @@ TEST_F(DisplayWindow, OpensTheConfiguredWindow) {
   EXPECT_NE(out.find("Geometry: 1024x768"), std::string::npos) << out;
 }
 
+// The pixels of view cell (i, j): x from round(i * cw) to round((i + 1) * cw) - 1, y likewise.
+Area cellPixels(int i, int j) {
+  float cw = ov::charWidth(), ch = ov::charHeight();
+  return Area{std::round(i * cw), std::round(j * ch), std::round((i + 1) * cw) - 1,
+              std::round((j + 1) * ch) - 1};
+}
+
 TEST_F(DisplayWindow, ACharacterPaintsOnlyItsCell) {
   // The view's corner is taken off world positions.
   ov::WorldManager::getInstance().setView(ov::Box(ov::Vector(5, 2), 80, 24));
@@ -93,35 +97,30 @@ TEST_F(DisplayWindow, ACharacterPaintsOnlyItsCell) {
   EXPECT_EQ(dm.drawChar(ov::Vector(8, 12), ' ', ov::GREEN), 0);  // View cell (3, 10).
   sf::Image image = ovtest::grabWindow();
 
-  // The blank's rectangle: a cell, a tenth of a cell left and a fifth down.
-  float cw = ov::charWidth(), ch = ov::charHeight();
-  Area rect{3 * cw - cw / 10, 10 * ch + ch / 5, 4 * cw - cw / 10, 11 * ch + ch / 5};
-  // The glyph: inside the cell, spilling a little right as a bold glyph does.
-  Area glyph{10 * cw - 2, 5 * ch, 12 * cw, 6 * ch + ch / 5};
-
+  // Each covers exactly its cell's pixels (12.8-pixel cells: 38 to 50, then
+  // 128 to 140 across): the blank in red, the glyph in green over red.
+  Area blank = cellPixels(3, 10), glyph = cellPixels(10, 5);
+  EXPECT_EQ(blank.left, 38);
+  EXPECT_EQ(blank.right, 50);
   int green = 0, wrong = 0;
   for (unsigned int y = 0; y < image.getSize().y; y++) {
     for (unsigned int x = 0; x < image.getSize().x; x++) {
-      float cx = x + 0.5f, cy = y + 0.5f;
       sf::Color c = image.getPixel(x, y);
-      if (glyph.holds(cx, cy)) {
-        green += c == GREEN;
-        continue;
-      }
-      if (nearEdge(cx, rect.left) || nearEdge(cx, rect.right) || nearEdge(cy, rect.top) ||
-          nearEdge(cy, rect.bottom))
-        continue;
-      sf::Color expected = rect.holds(cx, cy) ? RED : BLUE;
-      if (c != expected && wrong++ < 5)
+      float px = (float)x, py = (float)y;
+      bool right = blank.holds(px, py)   ? c == RED
+                   : glyph.holds(px, py) ? c == RED || c.g > 0
+                                         : c == BLUE;
+      green += glyph.holds(px, py) && c == GREEN;
+      if (!right && wrong++ < 5)
         ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << (int)c.r << "," << (int)c.g << ","
                       << (int)c.b;
     }
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(green, 30);  // The glyph in its own colour.
-  // The glyph's rectangle sits behind it, a fifth of a cell down.
-  EXPECT_EQ(image.getPixel((unsigned int)(10 * cw + 1), (unsigned int)(5 * ch + 3)), BLUE);
-  EXPECT_EQ(image.getPixel((unsigned int)(10 * cw + 1), (unsigned int)(6 * ch + 3)), RED);
+  // The glyph's cell is red all round its edge: the glyph keeps off it.
+  EXPECT_EQ(image.getPixel((unsigned int)glyph.left, (unsigned int)glyph.top), RED);
+  EXPECT_EQ(image.getPixel((unsigned int)glyph.right, (unsigned int)glyph.bottom), RED);
 }
 
 TEST_F(DisplayWindow, ACellCanHaveItsOwnBackgroundOrKeepWhatIsUnderIt) {
@@ -449,9 +448,9 @@ TEST_F(EngineRun, EachIterationShowsOnlyItsOwnPicture) {
   sf::Image image = ovtest::grabWindow();
   Area ink = boundsOf(image, [](sf::Color c) { return c.r > 0; });
   float cw = ov::charWidth();
-  EXPECT_GE(ink.left, 14 * cw);
-  EXPECT_LT(ink.left, 15 * cw);
-  EXPECT_LT(ink.right, 17 * cw + 3);
+  EXPECT_GE(ink.left, std::round(14 * cw));  // Inside the cells 14 to 16.
+  EXPECT_LT(ink.left, std::round(15 * cw));
+  EXPECT_LT(ink.right, std::round(17 * cw));
   EXPECT_GE(ink.top, 5 * ov::charHeight());
   ov::GameManager::getInstance().shutDown();
 }

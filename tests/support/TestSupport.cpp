@@ -182,7 +182,8 @@ void newRedCellFrame() {
 
 std::vector<float> paintedCells(const sf::Image &image, float y) {
   float cw = ov::charWidth(), ch = ov::charHeight();
-  unsigned int row = (unsigned int)(y * ch + ch / 5 + ch * 0.9f);
+  // The cell's second pixel row: above every ASCII glyph's ink.
+  unsigned int row = (unsigned int)(y * ch + 1.5f);
   std::vector<float> cells;
   unsigned int width = image.getSize().x;
   for (unsigned int px = 0; px < width;) {
@@ -193,7 +194,7 @@ std::vector<float> paintedCells(const sf::Image &image, float y) {
     unsigned int start = px;
     while (px < width && image.getPixel(px, row) == sf::Color::Red)
       px++;
-    float first = std::round(2 * (start + cw / 10) / cw) / 2;
+    float first = std::round(2 * (float)start / cw) / 2;
     int count = (int)std::lround((px - start) / cw);
     for (int i = 0; i < count; i++)
       cells.push_back(first + (float)i);

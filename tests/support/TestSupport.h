@@ -110,7 +110,7 @@ void newRedCellFrame();
 
 // The view cells of row y (whole or half) whose red background rectangle
 // shows in the image, to the half cell, read from the red runs of a pixel row
-// below the glyphs' baseline.
+// near the cells' top, above the glyphs.
 std::vector<float> paintedCells(const sf::Image &image, float y);
 
 // The game started without a window, in the source tree (so that the sprites

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SFML/Graphics.hpp>
 
@@ -16,6 +17,9 @@ namespace ov {
 
 class CellCanvas;
 class DrawBatch;
+struct CellBox;
+struct CellDraw;
+struct CellFit;
 class FontCoverage;
 
 /// Where drawString() puts its text relative to the position.
@@ -85,6 +89,15 @@ class DisplayManager : public Manager {
   int drawChar(Vector world_pos, char32_t ch, Rgb fg, Rgb bg);
   /// As drawChar(Vector, char32_t, Rgb, Rgb), over the window's background colour.
   int drawChar(Vector world_pos, char32_t ch, Rgb fg);
+  ///@{
+  /// As the char32_t forms with true colours: a char is the code point the global locale gives
+  /// it, as in drawChar(Vector, char, Color); an int ('a' + i) is the code point it holds, a
+  /// negative one the char it came from.
+  int drawChar(Vector world_pos, char ch, Rgb fg, Rgb bg);
+  int drawChar(Vector world_pos, char ch, Rgb fg);
+  int drawChar(Vector world_pos, int ch, Rgb fg, Rgb bg);
+  int drawChar(Vector world_pos, int ch, Rgb fg);
+  ///@}
   /// Draws only the glyph of a code point in the colour fg: the cell keeps what was drawn under
   /// it (a sprite cell without a background). 0, or -1 when nothing could be drawn.
   int drawGlyph(Vector world_pos, char32_t ch, Rgb fg);
@@ -132,6 +145,10 @@ class DisplayManager : public Manager {
   int getHorizontalPixels() const;
   /// The window's height, in pixels.
   int getVerticalPixels() const;
+  /// The character size glyphs are drawn at, in pixels: font_scale times the cell's smaller
+  /// side, truncated, but never larger than what fits the cell (docs/formats.md, font_scale).
+  /// 0 before start-up and headless.
+  unsigned int getGlyphSize() const;
 
   /// The window, or null (headless, or before start-up); the display manager owns it. Draws
   /// what is pending first, so that the window holds everything drawn so far (for a screenshot,
@@ -186,6 +203,9 @@ class DisplayManager : public Manager {
   int drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g, unsigned char b);
   // The cell's rectangle is painted in background unless it is null (the glyph alone).
   int drawCell(Vector world_pos, char32_t code, sf::Color color, const sf::Color *background);
+  CellBox cellBox(Vector view) const;
+  void drawCellInWindow(const CellDraw &cell);
+  CellFit fitGlyphs();
   int drawCodePoint(Vector world_pos, char32_t ch, Rgb fg, const sf::Color *background);
   int drawCells(Vector world_pos, const std::string &text, Justification justification, Rgb fg,
                 const sf::Color *background);
@@ -209,6 +229,9 @@ class DisplayManager : public Manager {
   sf::RectangleShape *p_rectangle;
   sf::Color background_color;
   sf::Text *p_text;
+  unsigned int glyph_size;          // The glyphs' character size, fitted to the cell.
+  std::vector<float> column_edges;  // The first pixel of each view column, and the last's end.
+  std::vector<float> row_edges;
   int shake_duration;
   int shake_x_severity;
   int shake_y_severity;
