@@ -170,7 +170,8 @@ class Config {
   // The file's kept lines with their numbers (from 1), and the file's name.
   typedef std::vector<std::pair<int, std::string>> NumberedLines;
   NumberedLines readConfigLines(std::string &file_name) const;
-  void readBackgroundColor(const NumberedLines &lines, const std::string &file_name);
+  void readBackgroundColor(const std::string &value, const NumberedLines &lines,
+                           const std::string &file_name);
 
   std::string config;
   int window_horizontal_pixels;
