@@ -1,6 +1,7 @@
 // What Gravity Flip costs per frame with its whole level in the world:
-// building the level, one world step with the player falling, and one full
-// loop iteration of the opening view in a real window.
+// building the level, one world step with the player falling, and full loop
+// iterations in a real window: standing at the opening view, walking right
+// with the view following, and falling down the shaft.
 //
 // Run from anywhere: the program moves to its own directory, where the build
 // puts sprites/, ov-font.ttf and ov-config.txt. The window benchmark needs an
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
@@ -108,11 +110,19 @@ BENCHMARK(BM_WorldStepPlayerFalling)
     ->Arg(0)
     ->Unit(benchmark::kMicrosecond);
 
+// What a loop iteration does to the player before its step: nothing, or
+// hand it a key, or put it back where the benchmark began.
+using Steering = void (*)(ov::Object *p_player);
+
 // One game-loop iteration's work without its sleep: input, the step event,
-// the world's update, drawing the opening view, and showing the frame.
-void BM_LoopIterationOpeningView(benchmark::State &state) {
+// the world's update, drawing the view, and showing the frame. The clock
+// moves one frame (33 ms) per iteration, so the player moves as in the game.
+void loopIterations(benchmark::State &state, Steering steer) {
+  SteppedTime time;
+  ov::platform::setTimeSource(&time);
   if (!startGame(false, state.range(0))) {
     stopGame();
+    ov::platform::setTimeSource(nullptr);
     state.SkipWithError("no window could be opened");
     return;
   }
@@ -121,9 +131,13 @@ void BM_LoopIterationOpeningView(benchmark::State &state) {
   ov::WorldManager &world = ov::WorldManager::getInstance();
   ov::DisplayManager &display = ov::DisplayManager::getInstance();
   ov::InputManager &input = ov::InputManager::getInstance();
+  ov::Object *p_player = world.getViewFollowing();
+  steer(nullptr);  // Tells the steering a new run begins.
   int step_count = 0;
   for (auto _ : state) {
+    time.advance(33);
     input.getInput();
+    steer(p_player);
     ov::EventStep step(step_count++);
     game.onEvent(&step);
     world.update();
@@ -134,6 +148,49 @@ void BM_LoopIterationOpeningView(benchmark::State &state) {
   state.counters["composed"] = (double)display.getFrameComposedPixels();
   state.counters["redrawn"] = (double)display.getFrameRedrawnPixels();
   stopGame();
+  ov::platform::setTimeSource(nullptr);
+}
+
+// Standing still at the start, once it has landed: the same view every frame.
+void BM_LoopIterationOpeningView(benchmark::State &state) {
+  loopIterations(state, [](ov::Object *) {});
+}
+
+// Puts the player at a place (and the view with it, as a respawn does).
+void placePlayer(ov::Object *p_player, ov::Vector where) {
+  p_player->setPosition(where);
+  ov::WorldManager::getInstance().moveObject(p_player, where);
+}
+
+// Walking right along the first floor with D held, the view scrolling with
+// the player every step; back to the left end before the floor runs out.
+void BM_LoopIterationWalking(benchmark::State &state) {
+  loopIterations(state, [](ov::Object *p_player) {
+    if (!p_player)
+      return;
+    if (p_player->getPosition().getX() > 120)
+      placePlayer(p_player, ov::Vector(10, p_player->getPosition().getY()));
+    ov::EventKeyboard d;
+    d.setKey(ov::Keyboard::D);
+    d.setKeyboardAction(ov::KEY_DOWN);
+    p_player->eventHandler(&d);
+  });
+}
+
+// Falling down the long shaft at up to 4 cells a step, the view following;
+// back to its top above the spiked part.
+void BM_LoopIterationFalling(benchmark::State &state) {
+  loopIterations(state, [](ov::Object *p_player) {
+    static bool placed = false;
+    if (!p_player) {
+      placed = false;
+      return;
+    }
+    if (!placed || p_player->getPosition().getY() > 1300) {
+      placePlayer(p_player, ov::Vector(13.5f, 100));
+      placed = true;
+    }
+  });
 }
 
 }  // namespace
@@ -142,15 +199,19 @@ int main(int argc, char **argv) {
   moveToProgramDirectory();
   benchmark::Initialize(&argc, argv);
   if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
-    benchmark::RegisterBenchmark("BM_LoopIterationOpeningView", BM_LoopIterationOpeningView)
-        ->ArgName("batch")
-        ->Arg(2)
-        ->Arg(1)
-        ->Arg(0)
-        ->Unit(benchmark::kMillisecond);
+    const std::pair<const char *, void (*)(benchmark::State &)> loops[] = {
+        {"BM_LoopIterationOpeningView", BM_LoopIterationOpeningView},
+        {"BM_LoopIterationWalking", BM_LoopIterationWalking},
+        {"BM_LoopIterationFalling", BM_LoopIterationFalling}};
+    for (const auto &loop : loops)
+      benchmark::RegisterBenchmark(loop.first, loop.second)
+          ->ArgName("batch")
+          ->Arg(2)
+          ->Arg(1)
+          ->Arg(0)
+          ->Unit(benchmark::kMillisecond);
   } else {
-    std::fprintf(stderr,
-                 "No X display: BM_LoopIterationOpeningView left out (run under xvfb-run).\n");
+    std::fprintf(stderr, "No X display: the loop iterations are left out (run under xvfb-run).\n");
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

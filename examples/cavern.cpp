@@ -23,6 +23,7 @@
 #include <orvane/events/EventKeyboard.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventText.h>
+#include <orvane/geometry/utility.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/grid/Cell.h>
 #include <orvane/grid/DijkstraMap.h>
@@ -86,9 +87,17 @@ class Cavern : public ov::Object {
   ov::Vector stepToPlayer(ov::Vector from) const { return toward_player.stepToward(from); }
   float walkToPlayer(ov::Vector from) const { return toward_player.getDistance(from); }
   const ov::CellGrid &getCave() const { return cave; }
+  // What the player's torch gives a cell in sight: a warm glow that fades with distance.
+  ov::Rgb torchlight(ov::Vector cell) const {
+    float light = 1.0f - ov::distance(cell, eye) / (float)(SIGHT + 1);
+    light = light < 0 ? 0 : light;
+    return ov::Rgb{(unsigned char)(12 + 78 * light), (unsigned char)(10 + 52 * light),
+                   (unsigned char)(8 + 22 * light)};
+  }
 
   // Sight and the monsters' map follow the player.
   void playerAt(ov::Vector where) {
+    eye = where;
     fov.compute(where, SIGHT);
     for (int y = 0; y < height; y++)
       for (int x = 0; x < width; x++)
@@ -104,12 +113,13 @@ class Cavern : public ov::Object {
         bool wall = cave.isWall(x, y);
         ov::Vector at((float)x, (float)y);
         if (fov.isVisible(x, y))
-          display.drawChar(at, wall ? U'#' : U'.', wall ? WALL_SEEN : FLOOR_SEEN);
+          display.drawChar(at, wall ? U'#' : U'.', wall ? WALL_SEEN : FLOOR_SEEN, torchlight(at));
         else if (remembered[(size_t)y * width + x])
           display.drawChar(at, wall ? U'#' : U'.', wall ? WALL_REMEMBERED : FLOOR_REMEMBERED);
       }
     if (remembered[(size_t)ov::gridCell(stairs).y * width + ov::gridCell(stairs).x])
-      display.drawChar(stairs, U'>', ov::rgb::CYAN);
+      display.drawChar(stairs, U'>', ov::rgb::CYAN,
+                       sees(stairs) ? torchlight(stairs) : display.getBackgroundColor());
     return 0;
   }
 
@@ -147,7 +157,7 @@ class Cavern : public ov::Object {
   ov::FieldOfView fov{0, 0};
   ov::DijkstraMap toward_player{0, 0};
   std::vector<char> remembered;
-  ov::Vector start, stairs;
+  ov::Vector start, stairs, eye;
   std::vector<ov::Vector> monster_starts;
 };
 
@@ -269,7 +279,8 @@ class Player : public ov::Object {
   }
 
   int draw() override {
-    return ov::DisplayManager::getInstance().drawChar(getPosition(), '@', ov::YELLOW);
+    return ov::DisplayManager::getInstance().drawChar(getPosition(), U'@', ov::rgb::YELLOW,
+                                                      cavern.torchlight(getPosition()));
   }
 
  private:
@@ -338,7 +349,8 @@ int Monster::eventHandler(const ov::Event *p_e) {
 int Monster::draw() {
   if (!cavern.sees(getPosition()))
     return 0;
-  return ov::DisplayManager::getInstance().drawChar(getPosition(), 'g', ov::RED);
+  return ov::DisplayManager::getInstance().drawChar(getPosition(), U'g', ov::rgb::RED,
+                                                    cavern.torchlight(getPosition()));
 }
 
 const char *const HELP[] = {

@@ -1,14 +1,18 @@
 #include "Player.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/utility.h>
+#include <orvane/graphics/Animation.h>
+#include <orvane/graphics/Sprite.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/ObjectList.h>
+#include <orvane/world/ViewObject.h>
 #include <orvane/world/WorldManager.h>
 #include <orvane/world/utility.h>
 #include "End.h"
@@ -79,7 +83,12 @@ Player::Player()
       victory_reached(false),
       stick_x(0),
       pad_x(0),
-      walked_by_key(false) {
+      walked_by_key(false),
+      paused(false),
+      restart_requested(false),
+      deaths(0),
+      play_time(0),
+      p_pause_banner(nullptr) {
   setSprite("spr_player");
   setPosition(ov::Vector(spawn_x, spawn_y));
   registerInterest(ov::STEP_EVENT);
@@ -109,10 +118,32 @@ int Player::eventHandler(const ov::Event *p_e) {
   return 0;
 }
 
+int Player::draw() {
+  ov::Animation drawn = getAnimation();
+  ov::Vector at = ov::snapToPixels(getPosition());
+  if (paused) {
+    const ov::Sprite *p_sprite = drawn.getSprite();
+    return p_sprite ? p_sprite->draw(drawn.getIndex(), at, p_sprite->getTransparency()) : 0;
+  }
+  int result = drawn.draw(at);
+  setAnimation(drawn, false);  // The frame counters moved on.
+  return result;
+}
+
 void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
   ov::Keyboard::Key key = p_keyboard_event->getKey();
   ov::EventKeyboardAction action = p_keyboard_event->getKeyboardAction();
+  if ((key == ov::Keyboard::P || key == ov::Keyboard::ESCAPE) && action == ov::KEY_PRESSED) {
+    togglePause();
+    return;
+  }
+  if (paused)
+    return;  // Frozen: no walking, jumping, flipping or restarting.
   switch (key) {
+    case ov::Keyboard::R:
+      if (action == ov::KEY_PRESSED)
+        restart_requested = true;
+      break;
     case ov::Keyboard::SPACE:
       if (action == ov::KEY_PRESSED)
         flipGravity();
@@ -139,6 +170,12 @@ void Player::handleJoystick(const ov::EventJoystick *p_joystick_event) {
   int button = p_joystick_event->getButton();
   switch (p_joystick_event->getJoystickAction()) {
     case ov::JOYSTICK_BUTTON_PRESSED:
+      if (button == PAUSE_BUTTON) {
+        togglePause();
+        break;
+      }
+      if (paused)
+        break;
       if (button == JUMP_BUTTON && on_ground)
         jump();
       for (int flip_button : FLIP_BUTTONS)
@@ -191,6 +228,13 @@ void Player::moveHorizontally(ov::Keyboard::Key key) {
 }
 
 void Player::handleStep() {
+  if (paused) {
+    // The clock is read and the reading dropped, so that the first step after
+    // the pause spans one frame, not the whole pause.
+    step_clock.delta();
+    walked_by_key = false;
+    return;
+  }
   ov::WorldManager &world = ov::WorldManager::getInstance();
   // The stick's walk, before this step's timing, as held keys walk in the
   // input phase just before the step. A key that walked this step wins: key
@@ -200,6 +244,7 @@ void Player::handleStep() {
     moveHorizontally(walk < 0 ? ov::Keyboard::A : ov::Keyboard::D);
   walked_by_key = false;
   time_step = step_clock.delta() / 1000000.0;
+  countTime();
   on_ground = false;
   bool hit_spike = false;
   bool hit_victory = false;
@@ -234,7 +279,9 @@ void Player::handleStep() {
     // Always written: anyone can see in the log that (and when) a run won.
     ov::LogManager::getInstance().writeLog("Player: victory reached at step %d",
                                            ov::GameManager::getInstance().getStepCount());
-  } else if (hit_spike) {
+    showFinalScore();
+  } else if (hit_spike || restart_requested) {
+    countDeath();
     // Straight back to the start, then a move in place so the world's
     // collision handling and the view catch up with the jump.
     setPosition(ov::Vector(spawn_x, spawn_y));
@@ -245,7 +292,52 @@ void Player::handleStep() {
     world.moveObject(this, ov::Vector(here.getX(), here.getY() + vertical_velocity));
   }
 
+  restart_requested = false;
   updateCharge();
+}
+
+void Player::togglePause() {
+  paused = !paused;
+  if (paused) {
+    ov::ViewObject *p_banner = new ov::ViewObject;
+    p_banner->setViewString(PAUSED_TEXT);
+    p_banner->setDrawValue(false);
+    p_banner->setColor(ov::YELLOW);
+    p_banner->setLocation(ov::CENTER_CENTER);
+    p_pause_banner = p_banner;
+  } else if (p_pause_banner) {
+    ov::WorldManager::getInstance().markForDelete(p_pause_banner);
+    p_pause_banner = nullptr;
+  }
+}
+
+void Player::countDeath() {
+  deaths++;
+  ov::EventView death(DEATHS_TAG, 1, true);
+  ov::WorldManager::getInstance().onEvent(&death);
+}
+
+// The display shows whole seconds: it hears of the time when that changes.
+void Player::countTime() {
+  int shown = static_cast<int>(play_time);
+  play_time += time_step;
+  if (static_cast<int>(play_time) != shown) {
+    ov::EventView time(TIME_TAG, static_cast<int>(play_time), false);
+    ov::WorldManager::getInstance().onEvent(&time);
+  }
+}
+
+// At the bottom of the screen, in the middle: the time to a tenth of a second
+// and the deaths, for as long as the game runs on.
+void Player::showFinalScore() const {
+  char score[80];
+  std::snprintf(score, sizeof score, "Finished in %.1f s with %d death%s", play_time, deaths,
+                deaths == 1 ? "" : "s");
+  ov::ViewObject *p_banner = new ov::ViewObject;
+  p_banner->setViewString(score);
+  p_banner->setDrawValue(false);
+  p_banner->setColor(ov::CYAN);
+  p_banner->setLocation(ov::BOTTOM_CENTER);
 }
 
 // The player scrolls the view by its own velocities, on top of the world
@@ -319,6 +411,9 @@ double Player::getTimeStep() const { return time_step; }
 double Player::getHorizontalVelocity() const { return horizontal_velocity; }
 double Player::getVerticalVelocity() const { return vertical_velocity; }
 bool Player::getVictoryReached() const { return victory_reached; }
+bool Player::isPaused() const { return paused; }
+int Player::getDeaths() const { return deaths; }
+double Player::getPlayTime() const { return play_time; }
 
 Player::State Player::getState() const {
   return State{getPosition(),
@@ -334,7 +429,10 @@ Player::State Player::getState() const {
                victory_reached,
                stick_x,
                pad_x,
-               walked_by_key};
+               walked_by_key,
+               restart_requested,
+               deaths,
+               play_time};
 }
 
 void Player::setState(const State &state) {
@@ -352,4 +450,7 @@ void Player::setState(const State &state) {
   stick_x = state.stick_x;
   pad_x = state.pad_x;
   walked_by_key = state.walked_by_key;
+  restart_requested = state.restart_requested;
+  deaths = state.deaths;
+  play_time = state.play_time;
 }

@@ -150,6 +150,20 @@ void addChargeDisplay() {
   p_charge->setPosition(ov::Vector((float)(widest / 2 + 1), 1));
 }
 
+// Framed at the top right, row `row`, wide enough for `digits` digits: a
+// longer value widens the frame to the left.
+void addCounter(const std::string &tag, int digits, float row) {
+  ov::ViewObject *p_counter = new ov::ViewObject;
+  p_counter->setViewString(tag);
+  p_counter->setValue(0);
+  p_counter->setColor(ov::GREEN);
+  int widest = (int)tag.size() + digits + 3;
+  // The text starts widest / 2 left of x and its right bar stands just after
+  // it; that bar goes in the last column.
+  int last_column = 79;
+  p_counter->setPosition(ov::Vector((float)(last_column - widest + widest / 2), row));
+}
+
 }  // namespace
 
 int loadResources() {
@@ -183,4 +197,6 @@ void populateWorld() {
   Victory *p_victory = new Victory;
   p_victory->setPosition(ov::Vector(112.5, 2395));
   addChargeDisplay();
+  addCounter(TIME_TAG, 4, 1);
+  addCounter(DEATHS_TAG, 4, 4);
 }

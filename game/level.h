@@ -10,7 +10,8 @@ int loadResources();
 void sizeWorld();
 
 // Builds the one level: the player, 2871 walls, 673 spikes, the victory flag
-// and the charge display. Call after the world boundary and view are set.
+// and the displays of the charge, the play time and the deaths. Call after
+// the world boundary and view are set.
 void populateWorld();
 
 #endif

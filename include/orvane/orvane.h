@@ -5,6 +5,7 @@
 
 #include <orvane/audio/Music.h>
 #include <orvane/audio/Sound.h>
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
@@ -29,6 +30,7 @@
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventText.h>
 #include <orvane/events/EventView.h>
+#include <orvane/events/SearchStatus.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Circle.h>
 #include <orvane/geometry/Line.h>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/text.h>
 
@@ -120,31 +121,27 @@ void Config::loadConfig(std::string new_config) {
       new_config += numbered.second;
   }
   config = new_config;
-  // No text, no settings: looking keys up now would read whatever text match()
-  // parsed last, which need not be a configuration at all.
-  if (config.empty())
-    return;
-  match(config, "");
+  const AttributeText settings(config);
 
   // Each lookup: an empty value (absent, or written empty) keeps the setting.
-  auto readInt = [](const char *key, int &setting) {
-    std::string value = match("", key);
+  auto readInt = [&settings](const char *key, int &setting) {
+    std::string value = settings.get(key);
     if (!value.empty())
       setting = toInt(value);
   };
-  auto readBool = [](const char *key, bool &setting) {
-    std::string value = match("", key);
+  auto readBool = [&settings](const char *key, bool &setting) {
+    std::string value = settings.get(key);
     if (!value.empty())
       setting = (value == "true");
   };
-  auto readString = [](const char *key, std::string &setting) {
-    std::string value = match("", key);
+  auto readString = [&settings](const char *key, std::string &setting) {
+    std::string value = settings.get(key);
     if (!value.empty())
       setting = value;
   };
 
   readInt("frame_time", frame_time);
-  std::string value = match("", "font_scale");
+  std::string value = settings.get("font_scale");
   if (!value.empty())
     font_scale = toFloat(value);
   readInt("window_horizontal_pixels", window_horizontal_pixels);
@@ -152,9 +149,9 @@ void Config::loadConfig(std::string new_config) {
   readInt("window_horizontal_chars", window_horizontal_chars);
   readInt("window_vertical_chars", window_vertical_chars);
 
-  readBackgroundColor(lines, file_name);
+  readBackgroundColor(settings.get("window_background_color"), lines, file_name);
 
-  value = match("", "window_style");
+  value = settings.get("window_style");
   if (value == "fullscreen")
     window_style = STYLE_FULLSCREEN;
   else if (value == "default")
@@ -240,8 +237,8 @@ void Config::loadTileSettings() {
 
 // A colour name or "#rrggbb"; anything else is reported, with its line when it
 // came from a file, and the colour stays.
-void Config::readBackgroundColor(const NumberedLines &lines, const std::string &file_name) {
-  std::string value = match("", "window_background_color");
+void Config::readBackgroundColor(const std::string &value, const NumberedLines &lines,
+                                 const std::string &file_name) {
   if (value.empty())
     return;
   for (int i = 0; i < 8; i++) {

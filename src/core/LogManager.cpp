@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <streambuf>
+#include <vector>
 
 #include <SFML/System/Err.hpp>
 
 #include <orvane/core/Config.h>
+#include "core/log_internal.h"
 #include "core/loop_state.h"
 
 namespace ov {
@@ -61,6 +64,33 @@ LogStreamBuf *sfmlMessages() {
 
 std::streambuf *p_sfml_default = nullptr;  // sf::err()'s own buffer while ours is in.
 
+// One line at a time, whatever thread writes it (a screenshot saved in the
+// background reports from its own thread). Recursive: opening a new file writes
+// a line of its own.
+std::recursive_mutex &logMutex() {
+  static std::recursive_mutex *p_mutex = new std::recursive_mutex;  // Outlives every static.
+  return *p_mutex;
+}
+
+// A line the same as the one before it in the same file is not written again:
+// the file gets one line under it, "(last line repeated N more times)", which
+// is rewritten in place as N grows, so the file is whole at every moment.
+struct Repeats {
+  std::string last;    // The message of the last line written, without its prefixes.
+  int count = 0;       // How many times it came again since.
+  long count_at = -1;  // Where its count line starts in the file; -1 before there is one.
+};
+std::map<std::FILE *, Repeats> &repeats() {
+  static std::map<std::FILE *, Repeats> *p_repeats = new std::map<std::FILE *, Repeats>;
+  return *p_repeats;
+}
+
+// The unlevelled lines written while the game manager starts, for the one
+// line it prints on the terminal when start-up fails.
+bool noting = false;
+std::vector<std::string> noted_lines;
+bool unlevelled_line = false;  // The line being written has no level.
+
 void captureSfmlMessages() {
   if (!p_sfml_default)
     p_sfml_default = sf::err().rdbuf(sfmlMessages());
@@ -89,13 +119,17 @@ LogManager::~LogManager() {
 // Nothing dangles afterwards: a line written later (even from another static's
 // destructor) goes to the standard error stream.
 void LogManager::closeFiles() {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
   if (p_file) {
+    repeats().erase(p_file);  // A file opened later may get the same address.
     std::fclose(p_file);
     p_file = nullptr;
   }
   for (auto &entry : extra_files)
-    if (entry.second)
+    if (entry.second) {
+      repeats().erase(entry.second);
       std::fclose(entry.second);
+    }
   extra_files.clear();
 }
 
@@ -135,23 +169,87 @@ int LogManager::getLogLevel() const { return log_level; }
 void LogManager::setLogTimeString(bool new_value) { log_time_string = new_value; }
 void LogManager::setLogStepCount(bool new_value) { log_step_count = new_value; }
 
-// Writes the prefixes, the message and the newline straight to the stream.
+namespace {
+
+// The time and step-count prefixes, as the flags ask; false on a write error.
+bool writePrefixes(std::FILE *p_stream, bool time_string, bool step_count) {
+  bool ok = true;
+  if (time_string && std::fprintf(p_stream, "%s ", getTimeString()) < 0)
+    ok = false;
+  if (step_count && std::fprintf(p_stream, "%4d ", loop_state::stepCount()) < 0)
+    ok = false;
+  return ok;
+}
+
+// The message a line carries, formatted; false when the format cannot be.
+bool formatMessage(std::string &text, const char *fmt, va_list args) {
+  char small[256];
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(small, sizeof small, fmt, args);
+  if (length >= 0 && (size_t)length >= sizeof small) {
+    text.assign((size_t)length + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), fmt, again);
+    text.resize((size_t)length);
+  } else if (length >= 0) {
+    text.assign(small, (size_t)length);
+  }
+  va_end(again);
+  return length >= 0;
+}
+
+// Counts a line the same as the last one in a file instead of writing it: the
+// count line under the first is (re)written where it stands, at the file's end.
+// A stream that cannot tell its position gets every line.
+bool countRepeat(std::FILE *p_stream, const std::string &text, bool time_string, bool step_count,
+                 bool flush) {
+  auto found = repeats().find(p_stream);
+  if (found == repeats().end() || found->second.last != text)
+    return false;
+  Repeats &line = found->second;
+  long at = line.count_at >= 0 ? line.count_at : std::ftell(p_stream);
+  if (at < 0 || (line.count_at >= 0 && std::fseek(p_stream, at, SEEK_SET) != 0))
+    return false;
+  line.count_at = at;
+  line.count++;
+  writePrefixes(p_stream, time_string, step_count);
+  std::fprintf(p_stream, "(last line repeated %d more time%s)\n", line.count,
+               line.count == 1 ? "" : "s");
+  if (flush)
+    std::fflush(p_stream);
+  return true;
+}
+
+}  // namespace
+
+// Writes the prefixes, the message and the newline to the stream.
 int LogManager::writeLine(std::FILE *p_stream, const char *fmt, va_list args) {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
   if (!p_stream)
     p_stream = stderr;
-  bool failed = false;
-  if (log_time_string && std::fprintf(p_stream, "%s ", getTimeString()) < 0)
-    failed = true;
-  if (log_step_count && std::fprintf(p_stream, "%4d ", loop_state::stepCount()) < 0)
-    failed = true;
-  int count = std::vfprintf(p_stream, fmt, args);
-  if (count < 0)
+  bool unlevelled = unlevelled_line;
+  unlevelled_line = false;
+  std::string text;
+  if (!formatMessage(text, fmt, args))
+    return -1;
+  if (noting && unlevelled && noted_lines.size() < 32)
+    noted_lines.push_back(text);
+  // Only in the files of our own: the terminal, or a file others write to
+  // through it, must not be written over.
+  if (p_stream != stderr && countRepeat(p_stream, text, log_time_string, log_step_count, do_flush))
+    return (int)text.size();
+  bool failed = !writePrefixes(p_stream, log_time_string, log_step_count);
+  if (std::fputs(text.c_str(), p_stream) < 0)
     failed = true;
   if (std::fputs("\n", p_stream) < 0)
     failed = true;
   if (do_flush)
     std::fflush(p_stream);
-  return failed ? -1 : count;
+  Repeats &line = repeats()[p_stream];
+  line.last = text;
+  line.count = 0;
+  line.count_at = -1;
+  return failed ? -1 : (int)text.size();
 }
 
 int LogManager::writeLog(int level, const char *fmt, ...) {
@@ -165,6 +263,8 @@ int LogManager::writeLog(int level, const char *fmt, ...) {
 }
 
 int LogManager::writeLog(const char *fmt, ...) {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
+  unlevelled_line = true;
   va_list args;
   va_start(args, fmt);
   int result = writeLine(p_file, fmt, args);
@@ -173,6 +273,7 @@ int LogManager::writeLog(const char *fmt, ...) {
 }
 
 std::FILE *LogManager::streamFor(const std::string &file_name) {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
   if (file_name == Config::getInstance().getLogfile())
     return p_file;
   auto found = extra_files.find(file_name);
@@ -205,6 +306,26 @@ int LogManager::writeMyLog(std::string file_name, const char *fmt, ...) {
   va_end(args);
   return result;
 }
+
+namespace log_internal {
+
+void noteUnlevelledLines(bool on) {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
+  noting = on;
+  noted_lines.clear();
+}
+
+std::vector<std::string> notedLines() {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
+  return noted_lines;
+}
+
+void forgetLastLine() {
+  std::lock_guard<std::recursive_mutex> lock(logMutex());
+  repeats().clear();
+}
+
+}  // namespace log_internal
 
 const char *getTimeString() {
   static char time_text[32];

@@ -16,7 +16,10 @@
 #include "graphics/DrawBatch.h"
 #include "graphics/FontCoverage.h"
 #include "graphics/LineGlyphs.h"
+#include "graphics/ScreenshotWriter.h"
 #include "graphics/TileDrawing.h"
+#include "graphics/font_path.h"
+#include "graphics/frame_stats_title.h"
 #include "graphics/hooks.h"
 #include "graphics/x11.h"
 
@@ -102,11 +105,12 @@ int DisplayManager::startUp() {
     return -1;
   if (openWindow() != 0)
     return -1;
-  if (!font.loadFromFile(textFontFile())) {
+  if (!font.loadFromFile(findFontFile(textFontFile()))) {
     log.writeLog("DisplayManager::startUp(): Unable to load font from file '%s'.",
                  textFontFile().c_str());
     return -1;
   }
+  log.writeLog("DisplayManager::startUp(): Font from '%s'.", findFontFile(textFontFile()).c_str());
   if (createTextAndRectangle() != 0)
     return -1;
   if (p_tiles) {
@@ -297,50 +301,20 @@ void DisplayManager::letterbox(int width, int height) {
       height, grid_width * scale, grid_height * scale);
 }
 
-namespace {
-
-// "screenshot-<date>-<time>.png", with a number added when a file of that
-// name is already there (two shots in one second).
-std::string screenshotName() {
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  char stamp[32] = "unknown-time";
-  if (localtime_r(&now, &local))
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("screenshot-") + stamp + ".png";
-  for (int i = 2; std::FILE *p_file = std::fopen(name.c_str(), "r"); i++) {
-    std::fclose(p_file);
-    name = std::string("screenshot-") + stamp + "-" + std::to_string(i) + ".png";
-  }
-  return name;
-}
-
-}  // namespace
-
 int DisplayManager::saveScreenshot(std::string filename) {
   if (notStarted())
     return -1;
-  sf::RenderWindow *p_shown = getWindow();
+  sf::RenderWindow *p_shown = getEventWindow();  // Leaves the frame being made alone.
   if (!p_shown)
     return -1;
-  LogManager &log = LogManager::getInstance();
   if (filename.empty())
-    filename = screenshotName();
+    filename = ScreenshotWriter::getInstance().nextName();
   // Read from the X server, not from the drawing buffer: between two frames
   // that buffer is already cleared for the next one, and what the user sees
-  // is what the window shows.
+  // is what the window shows. Read, made and written on a thread of its own.
   sf::Vector2u size = p_shown->getSize();
-  sf::Image image;
-  if (!x11::captureWindow((unsigned long)p_shown->getSystemHandle(), size.x, size.y, image)) {
-    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to read the window.");
-    return -1;
-  }
-  if (!image.saveToFile(filename)) {
-    log.writeLog("DisplayManager::saveScreenshot(): Error! Unable to save '%s'.", filename.c_str());
-    return -1;
-  }
-  log.writeLog("DisplayManager::saveScreenshot(): Saved screenshot '%s'.", filename.c_str());
-  return 0;
+  return ScreenshotWriter::getInstance().save((unsigned long)p_shown->getSystemHandle(), size.x,
+                                              size.y, filename);
 }
 
 int DisplayManager::createTextAndRectangle() {
@@ -362,7 +336,7 @@ int DisplayManager::createTextAndRectangle() {
 
   // Which code points the font lacks, and its ascent and descent: read from the same file.
   p_coverage.reset(new (std::nothrow) FontCoverage);
-  if (p_coverage && !p_coverage->open(textFontFile()))
+  if (p_coverage && !p_coverage->open(findFontFile(textFontFile())))
     log.writeLog(
         "DisplayManager::startUp(): Warning! Cannot read the character map of '%s'; "
         "glyphs missing from the font go unreported.",
@@ -908,15 +882,12 @@ int DisplayManager::getFrameDrawCalls() const { return frame_draw_calls; }
 long DisplayManager::getFrameVertices() const { return frame_vertices; }
 void DisplayManager::setFrameWorkTime(long long microseconds) { frame_work_time = microseconds; }
 
-// The frame's work time, draw calls and the objects in the world, right-aligned
-// in the view's top row.
+// The frame's work time, draw calls and the objects in the world, in the
+// window's title.
 void DisplayManager::drawFrameStats() {
-  int objects = graphics_hooks::objectCount();
-  char text[128];
-  std::snprintf(text, sizeof text, "%.1f ms  draws %d  objects %d",
-                (double)frame_work_time / 1000.0, frame_draw_calls, objects);
-  drawString(Vector((float)window_horizontal_chars, 0) + graphics_hooks::viewCorner(), text,
-             JUSTIFY_RIGHT, WHITE);
+  if (p_window)  // In the title: nothing drawn, so the frame measured is the game's alone.
+    showFrameStatsInTitle(*p_window, Config::getInstance().getWindowTitle(), frame_work_time,
+                          frame_draw_calls, graphics_hooks::objectCount());
 }
 
 }  // namespace ov

@@ -29,9 +29,26 @@ class Connection {
   bool unknown;
 };
 
-// What the X server shows in the window: width x height pixels from its
-// top-left corner. False when they cannot be read.
-bool captureWindow(unsigned long window, unsigned int width, unsigned int height, sf::Image &image);
+// A window's pixels as the X server sent them, read in one request and
+// turned into an image. Grabs are made from one thread only (the screenshot
+// writer's), over a connection of its own.
+class WindowPixels {
+ public:
+  WindowPixels() : p_image(nullptr) {}
+  ~WindowPixels();
+  WindowPixels(const WindowPixels &) = delete;
+  WindowPixels &operator=(const WindowPixels &) = delete;
+
+  // Reads the window's width x height pixels from its top-left corner, over
+  // a connection kept open for the next time. False when they cannot be read
+  // (the window gone among them).
+  bool grab(unsigned long window, unsigned int width, unsigned int height);
+  // The pixels as an image; false when nothing was grabbed.
+  bool toImage(sf::Image &image) const;
+
+ private:
+  void *p_image;  // An XImage.
+};
 
 }  // namespace x11
 }  // namespace ov

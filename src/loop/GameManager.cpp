@@ -1,7 +1,13 @@
 #include <orvane/loop/GameManager.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
@@ -13,7 +19,9 @@
 #include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/world/WorldManager.h>
+#include "core/log_internal.h"
 #include "core/loop_state.h"
+#include "graphics/ScreenshotWriter.h"
 #include "platform/platform.h"
 #include "replay/Replay.h"
 
@@ -30,6 +38,47 @@ Manager *stepManager() { return &GameManager::getInstance(); }
 void shutDownEngine() { GameManager::getInstance().shutDown(); }
 const bool HOOKS_INSTALLED = (loop_state::setStepManagerSource(stepManager),
                               loop_state::setShutDownAction(shutDownEngine), true);
+
+// Of the lines written while start-up failed, the one that says why: the
+// manager's own explanation rather than the library's, a warning only when
+// there is nothing else, and never the closing "Error starting ..." line.
+std::string failureReason(const std::vector<std::string> &lines) {
+  if (lines.empty())
+    return "";
+  size_t last = lines.size() - 1;
+  for (int pass = 0; pass < 3; pass++)
+    for (size_t i = 0; i < last; i++) {
+      bool library = lines[i].rfind("SFML: ", 0) == 0;
+      bool warning = lines[i].find("Warning") != std::string::npos;
+      if ((pass == 0 && !library && !warning) || (pass == 1 && !library) || pass == 2)
+        return lines[i];
+    }
+  return "";
+}
+
+// Where the log went, as a user would open it.
+std::string logFilePath() {
+  const char *p_name = std::getenv("ORVANE_LOG");
+  std::string name = p_name ? p_name : Config::getInstance().getLogfile();
+  if (name.empty() || name[0] == '/')
+    return name;
+  char directory[4096];
+  return getcwd(directory, sizeof directory) ? std::string(directory) + "/" + name : name;
+}
+
+// A failed start-up says so on the terminal, in one line: why, and where the
+// log is. The log holds the rest.
+int startUpFailed(bool log_open) {
+  std::vector<std::string> lines = log_internal::notedLines();
+  log_internal::noteUnlevelledLines(false);
+  std::string reason = failureReason(lines);
+  std::string error = lines.empty() ? "Error starting the engine!" : lines.back();
+  std::string where = log_open ? "see " + logFilePath() : "no log file could be opened";
+  std::fprintf(stderr, "%s: %s%s%s (%s)\n", program_invocation_short_name, error.c_str(),
+               reason.empty() ? "" : " ", reason.c_str(), where.c_str());
+  return -1;
+}
+
 }  // namespace
 
 // The flags and counters start cleared in the loop state, which a module below
@@ -54,17 +103,19 @@ int GameManager::startUp() {
   Config &config = Config::getInstance();
   config.loadConfig("");
 
+  log_internal::noteUnlevelledLines(true);  // For the terminal, should start-up fail.
   if (log.startUp() != 0) {
     log.writeLog("Error starting log manager!");
-    return -1;
+    return startUpFailed(false);
   }
   log.writeLog(STARS);
   log.writeLog("** Orvane version %.2f **", ORVANE_VERSION);
   log.writeLog("** Game engine started **");
   log.writeLog(STARS);
   log.writeLog(1, "Log Manager started.");
+  log_internal::noteUnlevelledLines(true);   // Not the banner.
   if (Replay::getInstance().startUp() != 0)  // A replay brings its own settings.
-    return -1;
+    return startUpFailed(true);
   config.writeToLog();
 
   int frame_time = config.getFrameTime();
@@ -72,7 +123,8 @@ int GameManager::startUp() {
   log.writeLog(5, "GameManager::startUp(): frame time is %d", frame_time);
 
   if (startManagers() != 0)
-    return -1;
+    return startUpFailed(true);
+  log_internal::noteUnlevelledLines(false);
 
   WorldManager &world_manager = WorldManager::getInstance();
   DisplayManager &display_manager = DisplayManager::getInstance();
@@ -196,8 +248,9 @@ void GameManager::run() {
       if (adjust_time < 0)
         adjust_time = 0;
     } else {
-      // The first iteration, and one late only because of the last oversleep, are not news.
-      if (adjust_time == 0 && frame_time > 0 && step_count > 0)
+      // The first iteration, and one late only because of the last oversleep, are not news;
+      // nor is a replay's lateness: its clock readings are the recorded run's, not this one's.
+      if (adjust_time == 0 && frame_time > 0 && step_count > 0 && !replay.isReplaying())
         log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms", frame_time,
                      (int)(loop_time / 1000));
       adjust_time = 0;
@@ -233,6 +286,8 @@ void GameManager::shutDown() {
   if (platform::timeEndPeriod(1) == TIMER_REFUSED)
     log.writeLog(1, "GameManager()::shutDown(): Warning! timeEndPeriod() cannot accept 1 msec.");
 
+  ScreenshotWriter::getInstance()
+      .finish();  // Shots still being written reach the disk and the log.
   stopManager(PathManager::getInstance(), "Path manager stopped");
   stopManager(WorldManager::getInstance(), "World manager stopped");
   stopManager(ResourceManager::getInstance(), "Resource manager stopped");
@@ -242,6 +297,7 @@ void GameManager::shutDown() {
   stopManager(DisplayManager::getInstance(), "Display manager stopped");
   Replay::getInstance().shutDown();
 
+  log_internal::forgetLastLine();  // The stars are written even right after the opening ones.
   log.writeLog(STARS);
   log.writeLog("** Game engine stopped **");
   log.shutDown();

@@ -194,7 +194,7 @@ int PathFind::cycleOnce() {
   if (!grid) {
     LogManager::getInstance().writeLog(
         "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
-    return 0;
+    return NO_PATH;
   }
   coord_struct current = takeCurrent();
   last_cell = current;
@@ -208,11 +208,19 @@ int PathFind::cycleOnce() {
     end = current;
   }
   if (found)
-    return 2;
+    return PATH_FOUND;
 
   refreshWorldView();
   expand(current);
-  return open_count == 0 ? 0 : 1;
+  return getStatus();
+}
+
+SearchStatus PathFind::getStatus() const {
+  if (!grid)
+    return NO_PATH;
+  if (found)
+    return PATH_FOUND;
+  return open_count == 0 ? NO_PATH : SEARCHING;
 }
 
 void PathFind::expand(coord_struct current) {

@@ -64,7 +64,7 @@ void PathManager::cycle(int budget_ms) {
     for (std::size_t i = 0; i < searches.size(); i++) {
       PathFind *p_path_find = searches[i];
       int status = p_path_find->cycleOnce();
-      if (status == 2 || status == 0)
+      if (status != SEARCHING)
         deliver(p_path_find, status);  // May remove and destroy it, shifting the list.
       if (elapsed() > time)
         break;

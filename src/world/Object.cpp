@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/text.h>
 #include <orvane/events/EventJoystick.h>
@@ -13,6 +14,7 @@
 #include <orvane/events/EventMouse.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
+#include <orvane/events/SearchStatus.h>
 #include <orvane/geometry/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
@@ -464,7 +466,7 @@ int Object::eventHandler(const Event *p_event) {
         "Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
     return 0;
   }
-  if (p_path_event->getStatus() == 2) {
+  if (p_path_event->getStatus() == PATH_FOUND) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
@@ -546,24 +548,25 @@ std::string Object::serialize(std::string attr) {
   return text;
 }
 
-int Object::deserialize(std::string text) {
+int Object::deserialize(std::string text) { return applyAttributes(AttributeText(text), text); }
+
+int Object::applyAttributes(const AttributeText &attributes, std::string text) {
   LogManager &log = LogManager::getInstance();
-  match(text, "");  // Parses; every lookup below searches this parse.
   std::string value;
 
-  if (!(value = match("", "id")).empty()) {
+  if (!(value = attributes.get("id")).empty()) {
     log.writeLog(20, "Object::deserialize(): id is %d", toInt(value));
     setId(toInt(value));
   }
-  if (!(value = match("", "is_active")).empty()) {
+  if (!(value = attributes.get("is_active")).empty()) {
     log.writeLog(20, "Object::deserialize(): is_active is %s", value.c_str());
     setActive(value == "true");
   }
-  if (!(value = match("", "is_visible")).empty()) {
+  if (!(value = attributes.get("is_visible")).empty()) {
     log.writeLog(20, "Object::deserialize(): is_visible is %s", value.c_str());
     setVisible(value == "true");
   }
-  if (!(value = match("", "event_count")).empty()) {
+  if (!(value = attributes.get("event_count")).empty()) {
     for (int i = event_count - 1; i >= 0; i--)
       unregisterInterest(event_name[i]);
     int count = toInt(value);
@@ -573,7 +576,7 @@ int Object::deserialize(std::string text) {
     // text would otherwise mean billions of lookups.
     int last = count < MAX_OBJ_EVENTS + 1 ? count : MAX_OBJ_EVENTS + 1;
     for (int i = 0; i < last; i++) {
-      std::string name = match("", eventNameKey(i));
+      std::string name = attributes.get(eventNameKey(i));
       if (name.empty())
         continue;
       log.writeLog(20, "Object::deserialize(): event_name[%d] is '%s'", i, name.c_str());
@@ -587,7 +590,7 @@ int Object::deserialize(std::string text) {
   int box_values[4] = {0, 0, 0, 0};
   int box_found = 0;
   for (int i = 0; i < 4; i++) {
-    if ((value = match("", box_keys[i])).empty())
+    if ((value = attributes.get(box_keys[i])).empty())
       continue;
     box_values[i] = toInt(value);
     log.writeLog(20, "Object::deserialize(): %s is %d", box_keys[i], box_values[i]);
@@ -599,8 +602,8 @@ int Object::deserialize(std::string text) {
   else
     log.writeLog("Object::deserialize(): box not complete, so ignoring.");
 
-  std::string pos_x = match("", "pos-x");
-  std::string pos_y = match("", "pos-y");
+  std::string pos_x = attributes.get("pos-x");
+  std::string pos_y = attributes.get("pos-y");
   if (!pos_x.empty())
     log.writeLog(20, "Object::deserialize(): pos-x is %.2f", toFloat(pos_x));
   if (!pos_y.empty())
@@ -610,42 +613,45 @@ int Object::deserialize(std::string text) {
   else
     log.writeLog("Object::deserialize(): position not complete, so ignoring.");
 
-  if (!(value = match("", "type")).empty()) {
+  if (!(value = attributes.get("type")).empty()) {
     log.writeLog(20, "Object::deserialize(): type is %s", value.c_str());
     setType(value);
   }
 
-  animation.deserialize(text);
+  // The animation parses the text itself; an empty one would make it look its keys
+  // up in whatever text was parsed last, anywhere, so it is not handed on.
+  if (!text.empty())
+    animation.deserialize(text);
 
-  if (!(value = match("", "altitude")).empty()) {
+  if (!(value = attributes.get("altitude")).empty()) {
     log.writeLog(20, "Object::deserialize(): altitude is %d", toInt(value));
     setAltitude(toInt(value));
   }
-  if (!(value = match("", "solidness")).empty()) {
+  if (!(value = attributes.get("solidness")).empty()) {
     log.writeLog(20, "Object::deserialize(): solidness is %d", toInt(value));
     setSolidness((Solidness)toInt(value));
   }
-  if (!(value = match("", "no_soft")).empty()) {
+  if (!(value = attributes.get("no_soft")).empty()) {
     log.writeLog(20, "Object::deserialize(): no_soft is %s", value.c_str());
     setNoSoft(value == "true");
   }
-  if (!(value = match("", "x_direction")).empty()) {
+  if (!(value = attributes.get("x_direction")).empty()) {
     log.writeLog(20, "Object::deserialize(): x_direction is %.2f", toFloat(value));
     setDirection(Vector(toFloat(value), direction.getY()));
   }
-  if (!(value = match("", "y_direction")).empty()) {
+  if (!(value = attributes.get("y_direction")).empty()) {
     log.writeLog(20, "Object::deserialize(): y_direction is %.2f", toFloat(value));
     setDirection(Vector(direction.getX(), toFloat(value)));
   }
-  if (!(value = match("", "speed")).empty()) {
+  if (!(value = attributes.get("speed")).empty()) {
     log.writeLog(20, "Object::deserialize(): speed is %.2f", toFloat(value));
     setSpeed(toFloat(value));
   }
-  if (!(value = match("", "x_acceleration")).empty()) {
+  if (!(value = attributes.get("x_acceleration")).empty()) {
     log.writeLog(20, "Object::deserialize(): x_acceleration is %.2f", toFloat(value));
     setAcceleration(Vector(toFloat(value), acceleration.getY()));
   }
-  if (!(value = match("", "y_acceleration")).empty()) {
+  if (!(value = attributes.get("y_acceleration")).empty()) {
     log.writeLog(20, "Object::deserialize(): y_acceleration is %.2f", toFloat(value));
     setAcceleration(Vector(acceleration.getX(), toFloat(value)));
   }
@@ -653,22 +659,22 @@ int Object::deserialize(std::string text) {
   // All four or nothing, so that a shape is never half replaced.
   Shape new_shape = shape;
   int shape_found = 0;
-  if (!(value = match("", "shape")).empty()) {
+  if (!(value = attributes.get("shape")).empty()) {
     log.writeLog(20, "Object::deserialize(): shape is '%s'", value.c_str());
     new_shape.setType((ShapeType)toInt(value));
     shape_found++;
   }
-  if (!(value = match("", "size")).empty()) {
+  if (!(value = attributes.get("size")).empty()) {
     log.writeLog(20, "Object::deserialize(): size is '%s'", value.c_str());
     new_shape.setSize(toFloat(value));
     shape_found++;
   }
-  if (!(value = match("", "color")).empty()) {
+  if (!(value = attributes.get("color")).empty()) {
     log.writeLog(20, "Object::deserialize(): color is '%s'", value.c_str());
     new_shape.setColor((Color)toInt(value));
     shape_found++;
   }
-  if (!(value = match("", "opacity")).empty()) {
+  if (!(value = attributes.get("opacity")).empty()) {
     log.writeLog(20, "Object::deserialize(): opacity is '%s'", value.c_str());
     new_shape.setOpacity((unsigned char)toInt(value));
     shape_found++;
@@ -676,16 +682,16 @@ int Object::deserialize(std::string text) {
   if (shape_found == 4)
     setShape(new_shape);
 
-  if (!(value = match("", "path")).empty()) {
+  if (!(value = attributes.get("path")).empty()) {
     Path new_path;
     new_path.setNodes(readPathNodes(value));
     setPath(new_path);
   }
-  if (!(value = match("", "follow_path")).empty()) {
+  if (!(value = attributes.get("follow_path")).empty()) {
     log.writeLog(20, "Object::deserialize(): follow_path is %s", value.c_str());
     setFollowPath(value == "true");
   }
-  if (!(value = match("", "avoid_collisions")).empty()) {
+  if (!(value = attributes.get("avoid_collisions")).empty()) {
     log.writeLog(20, "Object::deserialize(): avoid_collisions is %s", value.c_str());
     setAvoidCollisions(value == "true");
   }

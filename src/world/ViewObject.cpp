@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/text.h>
 #include <orvane/core/utf8.h>
@@ -306,38 +307,38 @@ std::string ViewObject::serialize(std::string attr) {
 
 int ViewObject::deserialize(std::string text) {
   LogManager &log = LogManager::getInstance();
-  int result = Object::deserialize(text);
-  // The object's reading left this text parsed: look up, do not parse again.
-  std::string item = match("", "view_string");
+  const AttributeText attributes(text);
+  int result = applyAttributes(attributes, text);
+  std::string item = attributes.get("view_string");
   if (!item.empty()) {
     log.writeLog(10, "ViewObject::deserialize(): view_string is %s", item.c_str());
     setViewString(item);
   }
-  if (!(item = match("", "view_value")).empty()) {
+  if (!(item = attributes.get("view_value")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): value is %d", toInt(item));
     setValue(toInt(item));
   }
-  if (!(item = match("", "view_border")).empty()) {
+  if (!(item = attributes.get("view_border")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): border is %s", item.c_str());
     setBorder(item == "true");
   }
-  if (!(item = match("", "view_border_style")).empty()) {
+  if (!(item = attributes.get("view_border_style")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): border style is %d", toInt(item));
     setBorderStyle((BorderStyle)toInt(item));
   }
-  if (!(item = match("", "view_border_rgb")).empty())
+  if (!(item = attributes.get("view_border_rgb")).empty())
     readRgb(item, "view_border_rgb", [this](Rgb c) { setBorderColor(c); });
-  if (!(item = match("", "view_color")).empty()) {
+  if (!(item = attributes.get("view_color")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): color is %d", toInt(item));
     setColor((Color)toInt(item));
   }
-  if (!(item = match("", "view_rgb")).empty())
+  if (!(item = attributes.get("view_rgb")).empty())
     readRgb(item, "view_rgb", [this](Rgb c) { setColor(c); });
-  if (!(item = match("", "view_location")).empty()) {
+  if (!(item = attributes.get("view_location")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): location is %d", toInt(item));
     setLocation(toInt(item));
   }
-  if (!(item = match("", "view_draw_value")).empty()) {
+  if (!(item = attributes.get("view_draw_value")).empty()) {
     log.writeLog(10, "ViewObject::deserialize(): draw_value is %s", item.c_str());
     setDrawValue(item == "true");
   }

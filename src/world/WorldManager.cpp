@@ -18,8 +18,10 @@ namespace ov {
 
 namespace {
 
-// The display below draws in world cells and counts the world's objects.
-Vector viewCorner() { return WorldManager::getInstance().getView().getCorner(); }
+// The display below draws in world cells, from the view's corner on the pixel
+// grid (so that a still or scrolling view is drawn at whole pixels and its
+// frames can be kept), and counts the world's objects.
+Vector viewCorner() { return drawnViewCorner(); }
 int objectCount() { return WorldManager::getInstance().getObjectCount(); }
 const bool HOOKS_INSTALLED = (graphics_hooks::setViewCornerSource(viewCorner),
                               graphics_hooks::setObjectCountSource(objectCount), true);

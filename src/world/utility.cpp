@@ -4,6 +4,7 @@
 
 #include <orvane/core/LogManager.h>
 #include <orvane/geometry/utility.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 
@@ -65,12 +66,44 @@ Vector getNormal(const Object *p_o, const Object *p_other) {
   return Vector(0, 0);
 }
 
-Vector worldToView(Vector world_pos) {
-  return world_pos - WorldManager::getInstance().getView().getCorner();
+namespace {
+
+bool view_snapping = true;
+
+bool wholeNumber(float value) { return value == std::floor(value); }
+
+// The finest grid of 1/2, 1/4, ... 1/16 cell (or whole cells) whose steps are
+// whole pixels across and down; 0 when none is (cells of a fractional size,
+// or no window). A power of two, so that cell positions on it are exact floats.
+float pixelGridStep() {
+  float width = charWidth(), height = charHeight();
+  if (!(width > 0 && height > 0))
+    return 0;
+  for (float step = 1.0f / 16; step <= 1; step *= 2)
+    if (wholeNumber(step * width) && wholeNumber(step * height))
+      return step;
+  return 0;
 }
 
-Vector viewToWorld(Vector view_pos) {
-  return view_pos + WorldManager::getInstance().getView().getCorner();
+float snapped(float value, float step) { return std::round(value / step) * step; }
+
+}  // namespace
+
+void setViewSnapping(bool snap) { view_snapping = snap; }
+
+bool getViewSnapping() { return view_snapping; }
+
+Vector snapToPixels(Vector world_pos) {
+  float step = view_snapping ? pixelGridStep() : 0;
+  if (step == 0 || !std::isfinite(world_pos.getX()) || !std::isfinite(world_pos.getY()))
+    return world_pos;
+  return Vector(snapped(world_pos.getX(), step), snapped(world_pos.getY(), step));
 }
+
+Vector drawnViewCorner() { return snapToPixels(WorldManager::getInstance().getView().getCorner()); }
+
+Vector worldToView(Vector world_pos) { return world_pos - drawnViewCorner(); }
+
+Vector viewToWorld(Vector view_pos) { return view_pos + drawnViewCorner(); }
 
 }  // namespace ov

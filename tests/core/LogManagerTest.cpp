@@ -205,4 +205,59 @@ TEST(LogManager, FlushPutsEachLineInTheFileAtOnce) {
   EXPECT_NE(line.find("flushed"), std::string::npos);
 }
 
+// The message part of each line as it stands in the file, written with the
+// time of day and without the step count.
+std::vector<std::string> messagesInFile(const ovtest::LogCapture &log) {
+  std::vector<std::string> messages;
+  for (const std::string &line : log.rawLines())
+    messages.push_back(line.substr(9));
+  return messages;
+}
+
+TEST(LogManager, ALineRepeatedInARowIsWrittenOnceWithACountKeptCurrent) {
+  ovtest::LogCapture log;
+  ov::LogManager &lm = ov::LogManager::getInstance();
+  lm.setLogStepCount(false);
+  EXPECT_EQ(lm.writeLog("again %d", 7), 7);
+  EXPECT_EQ(lm.writeLog("again %d", 7), 7);  // Counted, as if written.
+  EXPECT_EQ(messagesInFile(log),
+            (std::vector<std::string>{"again 7", "(last line repeated 1 more time)"}));
+  lm.writeLog(1, "again 7");  // Below the level: neither written nor counted.
+  lm.writeLog("again 7");
+  lm.writeLog("again 7");
+  // The count line is rewritten where it stands: the file is whole at every moment.
+  EXPECT_EQ(messagesInFile(log),
+            (std::vector<std::string>{"again 7", "(last line repeated 3 more times)"}));
+
+  lm.writeLog("other");
+  lm.writeLog("again 7");  // Not in a row any more.
+  lm.writeLog("again 7");
+  lm.writeLog("again 8");
+  EXPECT_EQ(messagesInFile(log),
+            (std::vector<std::string>{"again 7", "(last line repeated 3 more times)", "other",
+                                      "again 7", "(last line repeated 1 more time)", "again 8"}));
+
+  // Each file counts its own lines; a file opened again starts afresh.
+  std::string extra = ovtest::writeTempFile("", ".log");
+  lm.writeMyLog(extra, "x");
+  lm.writeMyLog(extra, "x");
+  lm.writeLog("again 8");
+  EXPECT_NE(fileText(extra).find("(last line repeated 1 more time)"), std::string::npos);
+  EXPECT_EQ(messagesInFile(log).back(), "(last line repeated 1 more time)");
+  lm.shutDown();
+  lm.startUp();
+  lm.writeLog("again 8");
+  EXPECT_EQ(messagesInFile(log), std::vector<std::string>{"again 8"});
+  std::remove(extra.c_str());
+}
+
+TEST(LogManager, RepeatsOnTheTerminalAreAllWritten) {
+  ::testing::internal::CaptureStderr();
+  ov::LogManager::getInstance().writeLog("before start");
+  ov::LogManager::getInstance().writeLog("before start");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("before start\n"), err.rfind("before start\n")) << err;
+  EXPECT_EQ(err.find("repeated"), std::string::npos) << err;
+}
+
 }  // namespace

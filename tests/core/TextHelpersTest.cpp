@@ -1,4 +1,5 @@
-// match(), which every key:value reader uses, and the toString conversions.
+// The key:value reader (AttributeText, and match() over one shared parse) and
+// the toString conversions.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,23 @@ TEST(TextHelpers, MatchFindsTheFirstValueOfAKey) {
     EXPECT_EQ(ov::match(c.text, ""), "") << c.text;
     EXPECT_EQ(ov::match("", c.key), c.value) << c.text << " / " << c.key;
     EXPECT_EQ(ov::match(c.text, c.key), c.value) << c.text << " / " << c.key << " in one call";
+    EXPECT_EQ(ov::AttributeText(c.text).get(c.key), c.value) << c.text << " / " << c.key;
   }
+}
+
+// Each parsed text answers from itself, whatever was parsed since.
+TEST(TextHelpers, AttributeTextsKeepTheirOwnItems) {
+  const ov::AttributeText first("a:1,b:2,"), second("a:3,::,c:4");
+  ov::match("a:5,", "");
+  const ov::AttributeText copy = first;
+  EXPECT_EQ(first.get("a"), "1");
+  EXPECT_EQ(second.get("a"), "3");
+  EXPECT_EQ(copy.get("b"), "2");
+  EXPECT_EQ(first.getCount(), 2);
+  EXPECT_EQ(second.getCount(), 1);  // The piece of colons ended its parse.
+  EXPECT_EQ(ov::AttributeText().get("a"), "");
+  EXPECT_EQ(ov::AttributeText().getCount(), 0);
+  EXPECT_EQ(ov::match("", "a"), "5");  // Nor do they touch match()'s parse.
 }
 
 TEST(TextHelpers, MatchKeepsItsParseUntilTheNextText) {

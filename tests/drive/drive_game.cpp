@@ -4,7 +4,8 @@
 //
 //   drive_game random STEPS [SEED]   random keys and mouse for STEPS steps
 //   drive_game tour                  walks right onto the spikes, then jumps
-//                                    and flips gravity at the start
+//                                    and flips gravity at the start, pauses
+//                                    (P, then Escape) and restarts (R)
 //
 // It runs from the directory holding the sprites and the font, as the game
 // does, and needs a display (a virtual one will do); only random play can do
@@ -232,6 +233,24 @@ void Driver::steer(int step) {
       if (next) {
         setKey(GAME_KEYS[LEFT], false);
         tap(GAME_KEYS[FLIP]);
+      }
+      break;
+    case 5:  // Let the charge refill a little, then pause ...
+      next = step > leg_started + 30;
+      if (next)
+        tap(XK_p);
+      break;
+    case 6:  // ... with D held, which must not walk, and resume with Escape.
+      setKey(GAME_KEYS[RIGHT], true);
+      next = step > leg_started + 30;
+      if (next)
+        tap(XK_Escape);
+      break;
+    case 7:  // Walk right a while, then restart with R: back at the start.
+      next = step > leg_started + 20;
+      if (next) {
+        setKey(GAME_KEYS[RIGHT], false);
+        tap(XK_r);
       }
       break;
     default:  // Let the charge refill for a moment, then stop.

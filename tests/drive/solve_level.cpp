@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <queue>
 #include <string>
 #include <unordered_set>
@@ -263,6 +265,16 @@ class DistanceField {
   std::vector<int> distance;
 };
 
+// One loop iteration's work for the player: its keys, then the step event,
+// then the world's update.
+void playStep(Keys before, Keys now, int step) {
+  stepped_time.setTick(step + 1);
+  deliverKeys(before, now);
+  ov::EventStep event(step);
+  ov::GameManager::getInstance().onEvent(&event);
+  ov::WorldManager::getInstance().update();
+}
+
 // A place the search has reached: the player as it was after `step` steps,
 // the view, the keys held in its last step, and how it got there.
 struct Node {
@@ -271,24 +283,29 @@ struct Node {
   Keys held;
   int step;
   int parent;
+  double penalty;  // What the path so far costs in presses that must land on their step.
 };
 
 class Search {
  public:
-  explicit Search(Player *p_searching)
-      : p_player(p_searching), field(p_searching->getBox()), spawn(p_searching->getPosition()) {}
+  // Searches from `from` (the player and view as they are there) with at most
+  // `budget` expansions; `spawn` is where a spike sends the player.
+  Search(Player *p_searching, const DistanceField &distances, ov::Vector spawn_place,
+         std::size_t budget = MAX_STATES)
+      : p_player(p_searching), field(distances), spawn(spawn_place), max_expanded(budget) {}
 
-  // The keys of every step from the start to the flag; empty if none found.
-  std::vector<Keys> run() {
-    nodes.push_back(Node{p_player->getState(), world().getView(), Keys(), 0, -1});
+  // The keys of every step from the start to the flag (those before the start
+  // node's step are left empty); empty if none found.
+  std::vector<Keys> run(const Node &start) {
+    nodes.push_back(start);
     open.push(Entry{score(nodes[0]), 0});
-    while (!open.empty() && nodes.size() < MAX_STATES) {
+    while (!open.empty() && nodes.size() < MAX_STATES && expanded < max_expanded) {
       int index = open.top().node;
       open.pop();
       expanded++;
       if (expand(index))
-        return plan();
-      if (expanded % 20000 == 0)
+        return plan(start.step);
+      if (verbose && expanded % 20000 == 0)
         progress(index);
     }
     return std::vector<Keys>();
@@ -297,6 +314,11 @@ class Search {
   std::size_t statesExplored() const { return expanded; }
   std::size_t statesSeen() const { return nodes.size(); }
   int victoryStep() const { return victory_step; }
+  bool verbose = true;
+  bool forgiving = false;  // Weigh presses by how late they may come (unforgiving()).
+  // Another way to succeed: the node has found its way back onto a known
+  // winning path (the caller checks that the path then wins).
+  std::function<bool(const Node &)> rejoins;
 
  private:
   struct Entry {
@@ -308,7 +330,7 @@ class Search {
   static ov::WorldManager &world() { return ov::WorldManager::getInstance(); }
 
   double score(const Node &node) const {
-    return field.at(node.player.position) + STEP_WEIGHT * node.step;
+    return field.at(node.player.position) + STEP_WEIGHT * node.step + node.penalty;
   }
 
   // Tries every input from the node for HOLD_STEPS steps. True when one of
@@ -316,25 +338,59 @@ class Search {
   bool expand(int index) {
     for (Keys keys : choices(nodes[(std::size_t)index])) {
       const Node from = nodes[(std::size_t)index];
-      restore(from);
-      Keys before = from.held;
-      bool alive = true;
-      for (int s = 0; s < HOLD_STEPS && alive; s++) {
-        playStep(before, keys, from.step + s);
-        before = keys;
-        if (p_player->getVictoryReached()) {
-          victory_step = from.step + s;
-          // The input is still held for all its steps: nothing is shorter.
-          found =
-              Node{p_player->getState(), world().getView(), keys, from.step + HOLD_STEPS, index};
-          return true;
-        }
-        alive = p_player->getPosition() != spawn;  // A spike sent it back.
+      if (holdFrom(from, keys, 0)) {
+        found = Node{p_player->getState(), world().getView(), keys, from.step + HOLD_STEPS, index,
+                     from.penalty};
+        return true;
       }
-      if (alive)
-        add(Node{p_player->getState(), world().getView(), keys, from.step + HOLD_STEPS, index});
+      if (p_player->getPosition() == spawn)
+        continue;  // A spike sent it back.
+      Node child{p_player->getState(), world().getView(), keys, from.step + HOLD_STEPS, index,
+                 from.penalty};
+      if (rejoins && rejoins(child)) {
+        found = child;
+        return true;
+      }
+      if (forgiving)
+        child.penalty += unforgiving(from, keys);  // Plays from `from` again: after the copy.
+      add(child);
     }
     return false;
+  }
+
+  // Plays `keys` for HOLD_STEPS steps from the node, after `late` more steps of
+  // the node's own keys. True when the flag is reached; stops at a spike.
+  bool holdFrom(const Node &from, Keys keys, int late) {
+    restore(from);
+    Keys before = from.held;
+    for (int s = 0; s < late + HOLD_STEPS; s++) {
+      Keys now = s < late ? from.held : keys;
+      playStep(before, now, from.step + s);
+      before = now;
+      if (p_player->getVictoryReached()) {
+        victory_step = from.step + s;
+        return true;
+      }
+      if (p_player->getPosition() == spawn)
+        return false;
+    }
+    return false;
+  }
+
+  // A press that a person could easily make a step or two late is worth more
+  // than one that must land on its step: each late try that ends on a spike,
+  // or meets different ground, costs. Only inputs that change the keys count.
+  double unforgiving(const Node &from, Keys keys) {
+    if (keys == from.held)
+      return 0;
+    double cost = 0;
+    for (int late = 1; late <= FORGIVING_STEPS; late++) {
+      if (holdFrom(from, keys, late))
+        continue;
+      if (p_player->getPosition() == spawn)
+        cost += LATE_PENALTY;
+    }
+    return cost;
   }
 
   // The inputs worth trying: walk left, right or not, with W pressed (only
@@ -361,16 +417,6 @@ class Search {
     world().setView(node.view);
   }
 
-  // One loop iteration's work for the player: its keys, then the step event,
-  // then the world's update.
-  void playStep(Keys before, Keys now, int step) {
-    stepped_time.setTick(step + 1);
-    deliverKeys(before, now);
-    ov::EventStep event(step);
-    ov::GameManager::getInstance().onEvent(&event);
-    world().update();
-  }
-
   void add(const Node &node) {
     if (node.step > MAX_STEPS || !seen.insert(key(node)).second)
       return;
@@ -392,12 +438,12 @@ class Search {
   }
 
   // The keys of every step, and where the player was before each input.
-  std::vector<Keys> plan() {
+  std::vector<Keys> plan(int first) {
     std::vector<Keys> steps((std::size_t)found.step);
     places.assign((std::size_t)found.step, ov::Vector());
     Node node = found;
     int to = found.step;
-    while (node.parent >= 0) {
+    while (node.parent >= 0 && to > first) {
       const Node &from = nodes[(std::size_t)node.parent];
       for (int s = from.step; s < to; s++) {
         steps[(std::size_t)s] = node.held;
@@ -422,13 +468,19 @@ class Search {
     std::fflush(stdout);
   }
 
+  // A press is tried this many steps late; each late try that ends on a
+  // spike costs as many cells of distance as LATE_PENALTY.
+  static constexpr int FORGIVING_STEPS = 3;
+  static constexpr double LATE_PENALTY = 4.0;
+
   // Each step spent counts for this many cells of distance: enough to prefer
   // shorter runs, little enough that the search heads for the flag.
   static constexpr double STEP_WEIGHT = 0.1;
 
   Player *p_player;
-  DistanceField field;
+  const DistanceField &field;
   ov::Vector spawn;
+  std::size_t max_expanded;
   std::vector<Node> nodes;
   std::priority_queue<Entry> open;
   std::unordered_set<std::uint64_t> seen;
@@ -436,6 +488,287 @@ class Search {
   Node found{};
   int victory_step = -1;
 };
+
+// Plays a plan step by step as the search does, keeping the player and the
+// view before every step, so that a press can be moved and the rest tried.
+class Playback {
+ public:
+  Playback(Player *p_playing, ov::Vector spawn_place) : p_player(p_playing), spawn(spawn_place) {}
+
+  // Plays the whole plan from the start state; true when it reaches the flag.
+  bool record(const Node &start, const std::vector<Keys> &plan) {
+    before.clear();
+    restore(start.player, start.view);
+    Keys held = start.held;
+    for (std::size_t s = 0; s < plan.size(); s++) {
+      before.push_back(Node{p_player->getState(), world().getView(), held, (int)s, -1, 0});
+      playStep(held, plan[s], (int)s);
+      held = plan[s];
+      if (p_player->getVictoryReached())
+        return true;
+    }
+    return false;
+  }
+
+  // The player, view and held keys before step s of the recorded plan.
+  const Node &at(int s) const { return before[(std::size_t)s]; }
+  int length() const { return (int)before.size(); }
+
+  enum Outcome { DIED, FLAG, ENDED };
+
+  // Plays plan[from ...] starting from `start` (whose held keys come first)
+  // until the flag, a spike or the plan's end; steps are numbered from
+  // start.step. The player is left where it ended.
+  Outcome play(const Node &start, const std::vector<Keys> &plan, std::size_t from) {
+    restore(start.player, start.view);
+    Keys held = start.held;
+    int step = start.step;
+    for (std::size_t s = from; s < plan.size(); s++, step++) {
+      playStep(held, plan[s], step);
+      held = plan[s];
+      if (p_player->getVictoryReached())
+        return FLAG;
+      if (p_player->getPosition() == spawn)
+        return DIED;
+    }
+    return ENDED;
+  }
+
+  Node here(Keys held, int step) const {
+    return Node{p_player->getState(), world().getView(), held, step, -1, 0};
+  }
+
+ private:
+  static ov::WorldManager &world() { return ov::WorldManager::getInstance(); }
+
+  void restore(const Player::State &player, const ov::Box &view) {
+    p_player->setState(player);
+    world().setView(view);
+  }
+
+  Player *p_player;
+  ov::Vector spawn;
+  std::vector<Node> before;
+};
+
+// One press on a path: a key going down (W, SPACE) or the walk changing.
+struct Press {
+  int step;
+  int channel;  // 0 walk, 1 W, 2 SPACE.
+  int from_value, to_value;
+  int window = 1, early = 0, late = 0;
+  bool early_capped = false, late_capped = false;  // Could move further than measured.
+};
+
+int channelValue(Keys keys, int channel) {
+  return channel == 0 ? keys.walk : channel == 1 ? keys.jump : keys.flip;
+}
+
+void setChannel(Keys &keys, int channel, int value) {
+  if (channel == 0)
+    keys.walk = value;
+  else if (channel == 1)
+    keys.jump = value != 0;
+  else
+    keys.flip = value != 0;
+}
+
+std::string describePress(const Press &press) {
+  if (press.channel == 1)
+    return "W";
+  if (press.channel == 2)
+    return "SPACE";
+  auto name = [](int walk) { return walk < 0 ? "A" : "D"; };
+  if (press.from_value == 0)
+    return std::string(name(press.to_value)) + " down";
+  if (press.to_value == 0)
+    return std::string(name(press.from_value)) + " up";
+  return std::string(name(press.from_value)) + " up, " + name(press.to_value) + " down";
+}
+
+std::vector<Press> pressesOf(const std::vector<Keys> &plan) {
+  std::vector<Press> presses;
+  for (std::size_t s = 0; s < plan.size(); s++)
+    for (int channel = 0; channel < 3; channel++) {
+      int was = s > 0 ? channelValue(plan[s - 1], channel) : 0;
+      int now = channelValue(plan[s], channel);
+      bool counts = channel == 0 ? now != was : now && !was;
+      if (counts) {
+        Press press;
+        press.step = (int)s;
+        press.channel = channel;
+        press.from_value = was;
+        press.to_value = now;
+        presses.push_back(press);
+      }
+    }
+  return presses;
+}
+
+// How many consecutive steps each press of a plan could be made at, the rest
+// still leading to the flag: the press is moved a step at a time, earlier and
+// later, everything else staying on its step, and from the moment the moved
+// press has done its work (its hold over) the rest must still win: as planned,
+// or shifted along with the press, or by a short search from there, as a
+// player who reacts would.
+class SlackMeter {
+ public:
+  SlackMeter(Player *p_playing, const DistanceField &distances, ov::Vector spawn_place,
+             const std::vector<Keys> &winning)
+      : p_player(p_playing),
+        field(distances),
+        spawn(spawn_place),
+        plan(winning),
+        replaying(p_playing, spawn_place) {}
+
+  static constexpr int MAX_SHIFT = 6;  // Steps either way worth telling apart.
+  std::size_t rescue_budget = 800;     // Expansions of a rescue search.
+  int only_step = -1;                  // Measures only the presses of this step, when set.
+
+  std::vector<Press> measure(const Node &start) {
+    replaying.record(start, plan);
+    indexPath();
+    std::vector<Press> presses = pressesOf(plan);
+    if (only_step >= 0)
+      presses.erase(std::remove_if(presses.begin(), presses.end(),
+                                   [this](const Press &press) { return press.step != only_step; }),
+                    presses.end());
+    for (Press &press : presses) {
+      // Nobody can press before the game starts: the first press is as early as it gets.
+      if (press.step == 0)
+        press.early = MAX_SHIFT;
+      while (press.early < MAX_SHIFT && holds(press, -(press.early + 1)))
+        press.early++;
+      while (press.late < MAX_SHIFT && holds(press, press.late + 1))
+        press.late++;
+      press.early_capped = press.early == MAX_SHIFT;
+      press.late_capped = press.late == MAX_SHIFT;
+      press.window = 1 + press.early + press.late;
+    }
+    return presses;
+  }
+
+  std::size_t rescues() const { return rescue_searches; }
+  const Playback &playback() const { return replaying; }
+
+ private:
+  // True when the press moved by `shift` steps still leads to the flag.
+  bool holds(const Press &press, int shift) {
+    const int at = press.step + shift;
+    int run_end = press.step;  // First step after the pressed (or walked) run.
+    while (run_end < (int)plan.size() &&
+           channelValue(plan[(std::size_t)run_end], press.channel) == press.to_value)
+      run_end++;
+    int run_start = press.step;  // First step of the run before the press.
+    while (run_start > 0 &&
+           channelValue(plan[(std::size_t)run_start - 1], press.channel) == press.from_value)
+      run_start--;
+    // At or before the key's last change (no step of the old value left) it
+    // would be another sequence of keys, not this press made early.
+    if (at <= run_start && press.step > 0)
+      return false;
+    if (at < 0)
+      return false;
+    const int length = run_end - press.step;
+    const int hold = press.channel == 0 ? 1 : length;  // Until the moved press has done its work.
+    const int first = std::min(at, press.step);
+    const int done = std::min(std::max(at, press.step) + hold, (int)plan.size());
+    std::vector<Keys> moved(plan.begin(), plan.begin() + done);
+    for (int s = first; s < done; s++) {
+      int value = press.channel == 0 ? (s < at ? press.from_value : press.to_value)
+                                     : (s >= at && s < at + length ? 1 : 0);
+      setChannel(moved[(std::size_t)s], press.channel, value);
+    }
+    Playback::Outcome outcome = replaying.play(replaying.at(first), moved, (std::size_t)first);
+    if (outcome != Playback::ENDED)
+      return outcome == Playback::FLAG;
+    Node there = replaying.here(moved.back(), done);
+    // The rest as planned: on the same steps, or moved along with the press.
+    for (int from : {done, done - shift}) {
+      if (from >= 0 && from < (int)plan.size() &&
+          replaying.play(there, plan, (std::size_t)from) == Playback::FLAG)
+        return true;
+    }
+    // A player who reacts: a short search from there.
+    rescue_searches++;
+    Search rescue(p_player, field, spawn, rescue_budget);
+    rescue.verbose = false;
+    int tries = 0;
+    rescue.rejoins = [this, &tries, &press](const Node &node) {
+      return tries < MAX_REJOIN_TRIES && rejoin(node, press.step, tries);
+    };
+    return !rescue.run(there).empty();
+  }
+
+  // Cells of the winning path, and the steps at which the player was in them.
+  void indexPath() {
+    for (int s = 0; s < replaying.length(); s++)
+      on_path[cellOf(replaying.at(s).player.position)].push_back(s);
+  }
+
+  static std::pair<long, long> cellOf(ov::Vector where) {
+    return {std::lround(where.getX()), std::lround(where.getY())};
+  }
+
+  // True when the node is close to where the winning path was after the
+  // press (same gravity, same footing, within REJOIN_CELLS) and the rest of
+  // the path, played from there, reaches the flag.
+  bool rejoin(const Node &node, int after, int &tries) {
+    std::pair<long, long> cell = cellOf(node.player.position);
+    for (long dy = -1; dy <= 1; dy++)
+      for (long dx = -1; dx <= 1; dx++) {
+        auto near = on_path.find({cell.first + dx, cell.second + dy});
+        if (near == on_path.end())
+          continue;
+        for (int s : near->second) {
+          const Player::State &was = replaying.at(s).player;
+          if (s <= after || was.gravity != node.player.gravity ||
+              was.on_ground != node.player.on_ground ||
+              std::fabs(was.position.getX() - node.player.position.getX()) > REJOIN_CELLS ||
+              std::fabs(was.position.getY() - node.player.position.getY()) > REJOIN_CELLS)
+            continue;
+          if (++tries > MAX_REJOIN_TRIES)
+            return false;
+          if (replaying.play(node, plan, (std::size_t)s) == Playback::FLAG)
+            return true;
+        }
+      }
+    return false;
+  }
+
+  static constexpr double REJOIN_CELLS = 0.75;
+  static constexpr int MAX_REJOIN_TRIES = 24;
+
+  Player *p_player;
+  const DistanceField &field;
+  ov::Vector spawn;
+  const std::vector<Keys> &plan;
+  std::map<std::pair<long, long>, std::vector<int>> on_path;
+  Playback replaying;
+  std::size_t rescue_searches = 0;
+};
+
+void printSlack(std::vector<Press> presses, const Playback &playback) {
+  std::printf("slack: how many steps each press of the path may be made at\n");
+  std::printf("  %5s  %-14s %-18s %6s %6s %7s\n", "step", "press", "where", "early", "late",
+              "window");
+  for (const Press &press : presses) {
+    ov::Vector where = playback.at(press.step).player.position;
+    char place[40];
+    std::snprintf(place, sizeof place, "(%.1f, %.1f)", where.getX(), where.getY());
+    std::printf("  %5d  %-14s %-18s %5d%s %5d%s %6d\n", press.step, describePress(press).c_str(),
+                place, press.early, press.early_capped ? "+" : " ", press.late,
+                press.late_capped ? "+" : " ", press.window);
+  }
+  std::stable_sort(presses.begin(), presses.end(),
+                   [](const Press &a, const Press &b) { return a.window < b.window; });
+  std::printf("the ten tightest:\n");
+  for (std::size_t i = 0; i < presses.size() && i < 10; i++)
+    std::printf("  step %5d  %-14s window %2d (%d early, %d late)\n", presses[i].step,
+                describePress(presses[i]).c_str(), presses[i].window, presses[i].early,
+                presses[i].late);
+  std::printf("tightest window: %d steps\n", presses.empty() ? 0 : presses[0].window);
+}
 
 // The plan as runs of the same keys, one line each, with where each began.
 void printPlan(const std::vector<Keys> &steps, const std::vector<ov::Vector> &places) {
@@ -472,20 +805,32 @@ int record(const std::string &plan, const std::string &out) {
   return 0;
 }
 
-int search(const std::string &out) {
+struct Options {
+  bool slack = false;     // Measure and print the slack of the path found, record nothing.
+  bool forgiving = true;  // Prefer presses that may come a step or two late.
+  std::size_t rescue_budget = 800;  // Expansions of each search that tries to save a moved press.
+  int only_step = -1;               // Measure only the presses of this step.
+  std::string out = "gravity_flip_win.rec";
+};
+
+int search(const Options &options) {
   auto started = std::chrono::steady_clock::now();
   unsetenv("ORVANE_RECORD");  // The search itself is no run to keep.
   unsetenv("ORVANE_REPLAY");
   Player *p_player = startLevel();
   if (!p_player)
     return 1;
-  Search searching(p_player);
-  std::vector<Keys> steps = searching.run();
+  const ov::Vector spawn = p_player->getPosition();
+  const DistanceField field(p_player->getBox());
+  const Node start{
+      p_player->getState(), ov::WorldManager::getInstance().getView(), Keys(), 0, -1, 0};
+  Search searching(p_player, field, spawn);
+  searching.forgiving = options.forgiving;
+  std::vector<Keys> steps = searching.run(start);
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  ov::GameManager::getInstance().shutDown();
-  ov::platform::setTimeSource(nullptr);
   if (steps.empty()) {
+    ov::GameManager::getInstance().shutDown();
     std::fprintf(stderr, "solve_level: no way to the flag found (%zu states explored)\n",
                  searching.statesExplored());
     return 1;
@@ -496,6 +841,22 @@ int search(const std::string &out) {
       searching.victoryStep(), searching.victoryStep() * FRAME_MS / 1000.0,
       searching.statesExplored(), searching.statesSeen(), seconds);
   printPlan(steps, searching.places);
+  if (options.slack) {
+    std::fflush(stdout);
+    started = std::chrono::steady_clock::now();
+    SlackMeter meter(p_player, field, spawn, steps);
+    meter.rescue_budget = options.rescue_budget;
+    meter.only_step = options.only_step;
+    std::vector<Press> presses = meter.measure(start);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("solve_level: slack measured in %.1f s (%zu rescue searches)\n", seconds,
+                meter.rescues());
+    printSlack(presses, meter.playback());
+    ov::GameManager::getInstance().shutDown();
+    return 0;
+  }
+  ov::GameManager::getInstance().shutDown();
+  ov::platform::setTimeSource(nullptr);
   std::string plan;
   for (Keys keys : steps)
     plan += encode(keys);
@@ -506,7 +867,7 @@ int search(const std::string &out) {
   // the game builds it (object ids included, which the checksums cover).
   pid_t child = fork();
   if (child == 0) {
-    execl("/proc/self/exe", "solve_level", "--record", plan.c_str(), out.c_str(),
+    execl("/proc/self/exe", "solve_level", "--record", plan.c_str(), options.out.c_str(),
           static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -521,9 +882,26 @@ int search(const std::string &out) {
 int main(int argc, char **argv) {
   if (argc == 4 && std::strcmp(argv[1], "--record") == 0)
     return record(argv[2], argv[3]);
-  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "usage: solve_level [OUT.rec]\n");
-    return 2;
+  Options options;
+  bool named = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--slack") == 0) {
+      options.slack = true;
+    } else if (std::strcmp(argv[i], "--rescue") == 0 && i + 1 < argc) {
+      options.rescue_budget = (std::size_t)std::atol(argv[++i]);
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      options.only_step = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--hasty") == 0) {
+      options.forgiving = false;
+    } else if (argv[i][0] != '-' && !named) {
+      options.out = argv[i];
+      named = true;
+    } else {
+      std::fprintf(
+          stderr,
+          "usage: solve_level [--slack [--rescue EXPANSIONS] [--only STEP]] [--hasty] [OUT.rec]\n");
+      return 2;
+    }
   }
-  return search(argc == 2 ? argv[1] : "gravity_flip_win.rec");
+  return search(options);
 }

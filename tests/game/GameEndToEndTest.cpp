@@ -302,8 +302,8 @@ TEST_F(GameEndToEnd, KeysWalkThePlayerAndSpaceFlipsItOntoTheCeiling) {
 }
 
 // With no X server to reach there is no window: start-up fails, and the
-// program fails too, with one line on the terminal that says where the
-// reason is.
+// program fails too, with one line on the terminal that gives the reason and
+// says where the log is.
 TEST(GameStartUp, WithAnUnreachableDisplayItExitsWithStatusOneAndOneStderrLine) {
   std::string log_file = ovtest::writeTempFile("", ".log");
   std::string stderr_file = ovtest::writeTempFile("", ".txt");
@@ -326,7 +326,10 @@ TEST(GameStartUp, WithAnUnreachableDisplayItExitsWithStatusOneAndOneStderrLine) 
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::vector<std::string> err = fileLines(stderr_file);
   ASSERT_EQ(err.size(), 1u) << ovtest::commandOutput("cat " + stderr_file);
-  EXPECT_EQ(err[0], "gravity-flip: could not start; see " + log_file);
+  // The reason first, then where the log is.
+  EXPECT_EQ(err[0].rfind("gravity-flip: ", 0), 0u) << err[0];
+  EXPECT_NE(err[0].find("Cannot open display ':65000'"), std::string::npos) << err[0];
+  EXPECT_EQ(err[0].substr(err[0].size() - log_file.size() - 6), "(see " + log_file + ")") << err[0];
   std::string log = ovtest::commandOutput("cat " + log_file);
   EXPECT_NE(log.find("Error starting game manager!"), std::string::npos) << log;
   std::remove(log_file.c_str());

@@ -80,10 +80,10 @@ TEST_F(GameLevel, HoldsEveryPieceOnce) {
   EXPECT_EQ(world.objectsOfType("wall").getCount(), 2871);
   EXPECT_EQ(world.objectsOfType("spike").getCount(), 673);
   EXPECT_EQ(world.objectsOfType("victory").getCount(), 1);
-  EXPECT_EQ(world.objectsOfType("ViewObject").getCount(), 1);
+  EXPECT_EQ(world.objectsOfType("ViewObject").getCount(), 3);
   EXPECT_EQ(world.objectsOfType("end").getCount(), 0);
-  // Walls, spikes, the player, the flag and the display.
-  EXPECT_EQ(world.getAllObjects(true).getCount(), 2871 + 673 + 3);
+  // Walls, spikes, the player, the flag and the displays of charge, time and deaths.
+  EXPECT_EQ(world.getAllObjects(true).getCount(), 2871 + 673 + 5);
 
   // Exactly three places get two walls; every other wall and spike is alone.
   std::map<std::pair<float, float>, int> walls_at, spikes_at;
@@ -153,6 +153,36 @@ TEST_F(GameLevel, ShowsTheChargeAtTheTopLeftInGreenWhollyInsideTheWindow) {
   EXPECT_EQ(left_bar, 0);
   EXPECT_LE(left_bar + (float)text + 1, 79);
   EXPECT_EQ(at.getY(), 1);  // One row down: the dashes above are on row 0.
+}
+
+// Time and deaths stand framed at the top right, one under the other, the
+// frame inside the window from 0 up to 9999 and clear of the charge display.
+TEST_F(GameLevel, ShowsTimeAndDeathsAtTheTopRightWhollyInsideTheWindow) {
+  struct Case {
+    std::string tag;
+    float row;
+  };
+  for (const Case &c : {Case{TIME_TAG, 1}, Case{DEATHS_TAG, 4}}) {
+    SCOPED_TRACE(c.tag);
+    ov::ViewObject *p_display = nullptr;
+    for (int i = 0; i < 3; i++) {
+      auto *p_view = dynamic_cast<ov::ViewObject *>(nth("ViewObject", i));
+      if (p_view && p_view->getViewString() == c.tag)
+        p_display = p_view;
+    }
+    ASSERT_NE(p_display, nullptr);
+    EXPECT_EQ(p_display->getValue(), 0);
+    EXPECT_EQ(p_display->getColor(), ov::GREEN);
+    ov::Vector at = p_display->getPosition();
+    EXPECT_EQ(at.getY(), c.row);
+    for (const char *value : {"0", "9999"}) {
+      int text = (int)(" " + c.tag + " " + value + " ").size();
+      float left_bar = at.getX() - (float)(text / 2) - 1;
+      float right_bar = left_bar + (float)text + 1;
+      EXPECT_LE(right_bar, 79) << value;
+      EXPECT_GT(left_bar, (float)(" " + CHARGE_TAG + " 300 ").size() + 1) << value;
+    }
+  }
 }
 
 TEST_F(GameLevel, ThePlayerStartsTopLeftWithTheViewFollowingIt) {

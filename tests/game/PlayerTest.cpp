@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <SFML/Window/Event.hpp>
 
@@ -67,6 +71,15 @@ class PlayerPhysics : public ::testing::Test {
   }
 
   void reachTheFlag(bool spiked);
+
+  // What every view object in the world says, in the world's order.
+  static std::vector<std::string> viewStrings() {
+    std::vector<std::string> strings;
+    ov::ObjectList views = world().objectsOfType("ViewObject");
+    for (ov::ObjectListIterator li(&views); !li.isDone(); li.next())
+      strings.push_back(static_cast<ov::ViewObject *>(li.currentObject())->getViewString());
+    return strings;
+  }
 
   static bool wholeCells(float distance) {
     return std::fabs(distance - std::round(distance)) < 1e-3;
@@ -270,6 +283,7 @@ TEST_F(PlayerPhysics, ASpikeSendsThePlayerBackToTheStartKeepingGravityAndCharge)
   EXPECT_EQ(p_player->getVerticalVelocity(), 0.0);
   EXPECT_EQ(p_player->getGravity(), -1.0);
   EXPECT_EQ(p_player->getAntiGravityCharge(), 300 - steps);
+  EXPECT_EQ(p_player->getDeaths(), 1);
   // The view followed the player back.
   EXPECT_EQ(world().getView().getCorner(), ov::Vector(0, 0));
 }
@@ -309,6 +323,10 @@ void PlayerPhysics::reachTheFlag(bool spiked) {
   ASSERT_EQ(ends.getCount(), 1);
   EXPECT_EQ(ov::ObjectListIterator(&ends).currentObject()->getPosition(), ov::Vector(135, 2393));
   EXPECT_TRUE(log.contains("Player: victory reached at step 0"));  // No loop runs: step 0.
+  // The banner gives the time played, to a tenth of a second, and the deaths.
+  char score[80];
+  std::snprintf(score, sizeof score, "Finished in %.1f s with 0 deaths", steps * 0.033);
+  EXPECT_EQ(viewStrings(), std::vector<std::string>{score});
 
   step();  // Still on the flag: now a spike counts, or else the player falls on.
   if (spiked)
@@ -333,12 +351,12 @@ TEST_F(PlayerPhysics, TheFlagWinsOverASpikeMetInTheSameStep) { reachTheFlag(true
 TEST_F(PlayerPhysics, ApproachingAWallThatIsNotAheadEnds) {
   struct Case {
     const char *name;
-    float wall_x, wall_y;  // The player's box is 8.5..11.5 x 4..6.
+    float wall_x, wall_y;  // The player's box is 9.5..10.5 x 4.5..5.5.
     bool walk;
   };
   const Case cases[] = {
-      {"falling away from a ceiling", 10, 3.5f, false},  // Wall box ends at y 4.5.
-      {"walking away from a wall", 6.5f, 5, true},       // Wall box ends at x 9.
+      {"falling away from a ceiling", 10, 4, false},  // Wall box ends at y 5.
+      {"walking away from a wall", 7.5f, 5, true},    // Wall box ends at x 10.
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,6 +470,110 @@ TEST_F(PlayerPhysics, ButtonZeroJumpsOffAWallAndButtonsOneAndTwoFlipGravity) {
   EXPECT_EQ(p_player->getGravity(), 1.0);
   pad(padButton(3));  // Any other button does nothing.
   EXPECT_EQ(p_player->getGravity(), 1.0);
+}
+
+// P, Escape and the pad's start button each pause and resume. While paused no
+// key moves the player, the steps move nothing (not even the draining charge)
+// and a banner says so; the first step after it spans one frame, not the pause.
+TEST_F(PlayerPhysics, PausingFreezesEverythingUntilTheSameKeyResumes) {
+  struct Case {
+    const char *name;
+    std::function<void()> press;
+  };
+  const Case cases[] = {
+      {"P", [this] { key(ov::Keyboard::P, ov::KEY_PRESSED); }},
+      {"Escape", [this] { key(ov::Keyboard::ESCAPE, ov::KEY_PRESSED); }},
+      {"start button", [] { pad(padButton(PAUSE_BUTTON)); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    p_player->setPosition(ov::Vector(40, 60));
+    key(ov::Keyboard::SPACE, ov::KEY_PRESSED);  // Flipped: rising, the charge draining.
+    for (int i = 0; i < 5; i++)
+      step();
+    const Player::State before = p_player->getState();
+    const ov::Box view = world().getView();
+
+    c.press();
+    ASSERT_TRUE(p_player->isPaused());
+    for (int i = 0; i < 20; i++) {
+      key(ov::Keyboard::D, ov::KEY_DOWN);
+      key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+      key(ov::Keyboard::R, ov::KEY_PRESSED);
+      world().update();
+      step(i == 0 ? 5000 : FRAME_MS);  // A long pause.
+    }
+    EXPECT_EQ(p_player->getPosition(), before.position);
+    EXPECT_EQ(p_player->getVerticalVelocity(), before.vertical_velocity);
+    EXPECT_EQ(p_player->getGravity(), before.gravity);
+    EXPECT_EQ(p_player->getAntiGravityCharge(), before.anti_gravity_charge);
+    EXPECT_EQ(p_player->getPlayTime(), before.play_time);
+    EXPECT_EQ(p_player->getDeaths(), 0);
+    EXPECT_EQ(world().getView(), view);
+    EXPECT_EQ(viewStrings(), std::vector<std::string>{PAUSED_TEXT});
+
+    c.press();
+    EXPECT_FALSE(p_player->isPaused());
+    world().update();  // The banner goes at the end of the world's update.
+    EXPECT_TRUE(viewStrings().empty());
+    step();
+    EXPECT_NEAR(p_player->getTimeStep(), 0.033, 1e-9);
+    EXPECT_EQ(p_player->getAntiGravityCharge(), before.anti_gravity_charge - 1);
+    // One frame of flipped gravity on the velocity, and the move it makes.
+    EXPECT_NEAR(p_player->getVerticalVelocity(), before.vertical_velocity - 0.033, 1e-9);
+    EXPECT_NEAR(p_player->getPosition().getY(),
+                before.position.getY() + p_player->getVerticalVelocity(), 1e-4);
+    key(ov::Keyboard::SPACE, ov::KEY_PRESSED);  // Back to normal for the next case.
+    for (int i = 0; i < 10; i++)
+      step();
+  }
+}
+
+// R sends the player to the start in the next step, as a spike does: gravity
+// and charge kept, a death counted, the view back with it.
+TEST_F(PlayerPhysics, RestartSendsThePlayerBackToTheStartAsASpikeDoes) {
+  auto *p_deaths = new ov::ViewObject;
+  p_deaths->setViewString(DEATHS_TAG);
+  wallAt(40, 62);
+  p_player->setPosition(ov::Vector(40, 50));
+  ASSERT_TRUE(stepUntilOnGround());
+  key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+  step();
+  key(ov::Keyboard::R, ov::KEY_DOWN);  // Only a press restarts.
+  step();
+  ASSERT_NE(p_player->getPosition(), ov::Vector(10, 5));
+  int charge = p_player->getAntiGravityCharge();
+
+  key(ov::Keyboard::R, ov::KEY_PRESSED);
+  EXPECT_NE(p_player->getPosition(), ov::Vector(10, 5));  // Not before the step.
+  step();
+  EXPECT_EQ(p_player->getPosition(), ov::Vector(10, 5));
+  EXPECT_EQ(p_player->getVerticalVelocity(), 0.0);
+  EXPECT_EQ(p_player->getGravity(), -1.0);
+  EXPECT_EQ(p_player->getAntiGravityCharge(), charge - 1);
+  EXPECT_EQ(world().getView().getCorner(), ov::Vector(0, 0));
+  EXPECT_EQ(p_player->getDeaths(), 1);
+  EXPECT_EQ(p_deaths->getValue(), 1);
+  step();  // Once only.
+  EXPECT_NE(p_player->getPosition(), ov::Vector(10, 5));
+  EXPECT_EQ(p_player->getDeaths(), 1);
+}
+
+// The time display shows whole seconds of play, told when the second turns.
+TEST_F(PlayerPhysics, TheTimeDisplayCountsWholeSecondsOfPlay) {
+  auto *p_time = new ov::ViewObject;
+  p_time->setViewString(TIME_TAG);
+  const int steps_per_second = 1000 / FRAME_MS + 1;  // 31 steps of 33 ms: 1.023 s.
+  for (int i = 0; i < steps_per_second - 1; i++)
+    step();
+  EXPECT_EQ(p_time->getValue(), 0);
+  step();
+  EXPECT_EQ(p_time->getValue(), 1);
+  EXPECT_NEAR(p_player->getPlayTime(), steps_per_second * 0.033, 1e-9);
+  for (int i = 0; i < 2 * steps_per_second; i++)
+    step(50);
+  EXPECT_EQ(p_time->getValue(), (int)(p_player->getPlayTime()));
+  EXPECT_EQ(p_time->getValue(), 4);  // 1.023 + 62 x 0.05
 }
 
 }  // namespace

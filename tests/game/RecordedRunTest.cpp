@@ -1,7 +1,8 @@
 // Recorded runs of Gravity Flip replay exactly, headless and in a real window:
 //  - the tour, played through the X server's keyboard by tests/drive/drive_game
 //    (walk right off the floor onto the spikes, back at the start, a jump,
-//    gravity flipped up to the ceiling and back);
+//    gravity flipped up to the ceiling and back, a pause with D held, a walk
+//    and a restart with R);
 //  - the winning run found by tests/drive/solve_level, from the start to the
 //    flag, with every key held for at least 100 ms.
 
@@ -97,12 +98,14 @@ class GravityFlipRun : public testing::Test {
     EXPECT_TRUE(log.contains(matched(run)));
   }
 
-  // The tour ends back near the start with gravity normal again, never
-  // having reached the flag.
+  // The tour ends back near the start with gravity normal again, not paused,
+  // never having reached the flag, with two deaths: the spikes and R.
   void expectTheToursEnd() {
     ASSERT_NE(player(), nullptr);
     EXPECT_LT(player()->getPosition().getX(), 100);
     EXPECT_EQ(player()->getGravity(), 1.0);
+    EXPECT_FALSE(player()->isPaused());
+    EXPECT_EQ(player()->getDeaths(), 2);
     EXPECT_GT(recordedSteps(TOUR), 100);
     EXPECT_FALSE(player()->getVictoryReached());
   }

@@ -825,11 +825,13 @@ TEST(RetainedDrawingCounts, AnUnchangedFrameIsShownAgainOnlyNowAndThen) {
   display().shutDown();
 }
 
-// ---- The statistics in the corner, read from the screen as shown.
+// ---- The statistics in the window's title; the screen as shown holds the game alone.
 
-TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
+TEST(FrameStats, ShowWorkTimeDrawCallsAndObjectsInTheTitleAndNothingOnTheScreen) {
   ovtest::StartedWorld world;
-  ovtest::setConfig("headless:false,show_frame_stats:true,window_background_color:blue,");
+  ovtest::setConfig(
+      "headless:false,show_frame_stats:true,window_background_color:blue,"
+      "window_title:OrvaneStats,window_horizontal_pixels:960,");  // Cells of whole pixels.
   ASSERT_EQ(display().startUp(), 0);
   display().getWindow()->setPosition(sf::Vector2i(0, 0));  // All of it on the screen.
   ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), 80, 24));
@@ -840,15 +842,18 @@ TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
     display().drawString(Vector(40, 0), "a frame to show", ov::JUSTIFY_CENTER, ov::GREEN);
   };
 
-  // What the corner should hold, drawn by hand and read back before showing.
+  // The scene alone, read back before showing: the top row keeps nothing else.
   scene();
-  display().drawString(Vector(80, 0), "12.3 ms  draws 1  objects 2", ov::JUSTIFY_RIGHT, ov::WHITE);
   sf::Image expected = ovtest::grabWindow();
 
   scene();
+  sf::sleep(sf::milliseconds(600));  // The title changes at most twice a second.
   display().setFrameWorkTime(12345);
   display().swapBuffers();
-  EXPECT_EQ(display().getFrameDrawCalls(), 1);
+  std::string id = std::to_string((unsigned long)display().getWindow()->getSystemHandle());
+  std::string title = ovtest::commandOutput("xdotool getwindowname " + id);
+  EXPECT_EQ(title.rfind("OrvaneStats | 12.3 ms  draws ", 0), 0u) << title;
+  EXPECT_NE(title.find("  objects 2"), std::string::npos) << title;
   // Showing reaches the X server a little later: look until it is there.
   sf::Image shown;
   std::string where;
@@ -861,6 +866,20 @@ TEST(FrameStats, ShowsWorkTimeDrawCallsAndObjectsTopRight) {
     different = differences(expected, shown, where);
   }
   EXPECT_EQ(different, 0) << where << " shown " << shown.getSize().x << "x" << shown.getSize().y;
+
+  // The same frame again, with other figures, is not made again: they cost the screen nothing.
+  auto still = [] {
+    display().drawString(Vector(40, 0), "a frame to show", ov::JUSTIFY_CENTER, ov::GREEN);
+  };
+  still();
+  display().setFrameWorkTime(1000);
+  display().swapBuffers();
+  for (int frame = 0; frame < 3; frame++) {
+    still();
+    display().setFrameWorkTime(2000 + frame * 1000);
+    display().swapBuffers();
+  }
+  EXPECT_EQ(display().getFrameDrawCalls(), 0);  // Not even shown again.
   display().shutDown();
 }
 

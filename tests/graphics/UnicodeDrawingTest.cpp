@@ -12,6 +12,7 @@
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
 #include <orvane/graphics/Sprite.h>
+#include <orvane/graphics/utility.h>
 #include "TestSupport.h"
 
 namespace {
@@ -47,6 +48,18 @@ bool same(const sf::Image &a, const sf::Image &b) {
                     b.getPixelsPtr());
 }
 
+// The cells of row y whose middle pixel is not the window's blue: each drawn
+// cell paints its own background, or covers it with a block.
+std::vector<float> drawnCells(const sf::Image &image, int y) {
+  float cw = ov::charWidth(), ch = ov::charHeight();
+  std::vector<float> cells;
+  for (int x = 0; x < ov::DisplayManager::getInstance().getHorizontalChars(); x++)
+    if (image.getPixel((unsigned int)((x + 0.5f) * cw), (unsigned int)((y + 0.5f) * ch)) !=
+        sf::Color::Blue)
+      cells.push_back((float)x);
+  return cells;
+}
+
 // The same pixels as drawing each code point in its own cell, in the cells
 // the justification gives when cells, not bytes, are counted.
 TEST_P(UnicodeDrawing, StringsPutOneCodePointInEachCell) {
@@ -71,7 +84,7 @@ TEST_P(UnicodeDrawing, StringsPutOneCodePointInEachCell) {
     SCOPED_TRACE(c.text);
     sf::Image as_string =
         picture([&] { display().drawString(Vector(10, 5), c.text, c.justification, ov::GREEN); });
-    EXPECT_EQ(ovtest::paintedCells(as_string, 5), c.cells);
+    EXPECT_EQ(drawnCells(as_string, 5), c.cells);
     sf::Image by_cell = picture([&] {
       for (size_t i = 0; i < c.drawn.size(); i++)
         display().drawChar(Vector(c.cells[i], 5), c.drawn[i], ov::GREEN);
@@ -84,7 +97,8 @@ TEST_P(UnicodeDrawing, StringsPutOneCodePointInEachCell) {
   ovtest::newRedCellFrame();
   display().drawString(Vector(1, 1), u8"┌─┐é λЖ→█\uE000\U0001F600", ov::JUSTIFY_LEFT, ov::RED);
   ASSERT_EQ(display().swapBuffers(), 0);
-  EXPECT_EQ(display().getFrameDrawCalls(), GetParam() ? 1 : 2 * 11);
+  // Cell by cell, a background and a glyph each, but the blank has no glyph to draw.
+  EXPECT_EQ(display().getFrameDrawCalls(), GetParam() ? 1 : 2 * 11 - 1);
 }
 
 // Arithmetic on characters gives an int: it still compiles, and draws the
@@ -131,7 +145,7 @@ TEST_P(UnicodeDrawing, ATrueColourSpriteDrawsInItsOwnColour) {
   sprite.setTransparency(U'·');
   sprite.addFrame(ov::Frame(3, 1, u8"█·█"));
   sf::Image image = picture([&] { sprite.draw(0, Vector(10, 5), sprite.getTransparency()); });
-  EXPECT_EQ(ovtest::paintedCells(image, 5), (std::vector<float>{9, 11}));
+  EXPECT_EQ(drawnCells(image, 5), (std::vector<float>{9, 11}));
   long orange = 0;
   for (unsigned int y = 0; y < image.getSize().y; y++)
     for (unsigned int x = 0; x < image.getSize().x; x++)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -222,6 +223,55 @@ TEST_F(GameLoopTest, FailingLogManagerFailsStartUp) {
   EXPECT_NE(err.find("Error starting log manager!"), std::string::npos) << err;
   EXPECT_FALSE(gm.isStarted());
   EXPECT_FALSE(ov::WorldManager::getInstance().isStarted());
+}
+
+// A failed start-up ends in one line on the terminal that says why and where
+// the log is; the lines before it on the terminal are the log manager's own.
+std::string lastLine(const std::string &text) {
+  size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos)
+    return "";
+  size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST_F(GameLoopTest, AFailedStartUpSaysWhyAndWhereTheLogIsOnStderr) {
+  std::string log_name = log.path();
+  unsetenv("DISPLAY");
+  ovtest::setConfig("headless:false,");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(gm.startUp(), -1);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("Error starting display manager!"), std::string::npos) << err;
+  EXPECT_NE(err.find("No display to open a window on (DISPLAY is not set)"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("see " + log_name), std::string::npos) << err;
+  gm.shutDown();
+}
+
+TEST_F(GameLoopTest, AFailedStartUpWithoutALogSaysSo) {
+  setenv("ORVANE_LOG", "/nonexistent/dir/orvane.log", 1);
+  ovtest::setConfig("headless:true,");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(gm.startUp(), -1);
+  std::string line = lastLine(::testing::internal::GetCapturedStderr());
+  EXPECT_NE(line.find("Error starting log manager! LogManager::startup(): Warning! Unable to open "
+                      "file '/nonexistent/dir/orvane.log'."),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("no log file could be opened"), std::string::npos) << line;
+}
+
+TEST_F(GameLoopTest, TheClosingBannerIsWrittenInFullRightAfterTheOpeningOne) {
+  start("");
+  gm.shutDown();
+  std::vector<std::string> raw = log.rawLines();
+  ASSERT_EQ(raw.size(), 6u);
+  EXPECT_NE(raw[3].find(STARS), std::string::npos);
+  EXPECT_NE(raw[4].find(STARS), std::string::npos);  // Not counted as a repeat.
+  EXPECT_NE(raw[5].find("** Game engine stopped **"), std::string::npos);
 }
 
 TEST_F(GameLoopTest, ConfiguredSeedOfMinusOneLeavesTheGeneratorAlone) {

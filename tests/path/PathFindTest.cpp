@@ -97,9 +97,11 @@ TEST_F(PathFindTest, FindsShortestPathsInAnEmptyWorld) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.path);
     ov::PathFind search(seeker(c.from.getX(), c.from.getY()), c.from, c.to);
+    EXPECT_EQ(search.getStatus(), ov::SEARCHING);
     for (int i = 1; i < c.steps; i++)
       ASSERT_EQ(search.cycleOnce(), 1) << "step " << i;
     EXPECT_EQ(search.cycleOnce(), 2);
+    EXPECT_EQ(search.getStatus(), ov::PATH_FOUND);
     EXPECT_EQ(search.getPath().getIndex(), 0);
     EXPECT_EQ(text(search.getPath()), c.path);
     EXPECT_EQ(search.cycleOnce(), 2);  // An arrived search stays arrived.
@@ -197,6 +199,7 @@ TEST_F(PathFindTest, WalledOffEndRunsTheOpenListDry) {
   ov::PathFind search(seeker(0, 0), ov::Vector(0, 0), ov::Vector(4, 4));
   int steps = 0;
   EXPECT_EQ(runSearch(search, &steps), 0);
+  EXPECT_EQ(search.getStatus(), ov::NO_PATH);
   EXPECT_EQ(steps, 36 - 9);  // Every reachable cell is expanded once.
   EXPECT_TRUE(search.getPath().getNodes().empty());
   EXPECT_EQ(search.cycleOnce(), 0);
@@ -265,6 +268,8 @@ TEST_F(PathFindTest, SearchesThatCannotRunLogAndReportNoPath) {
     for (std::size_t i = 0; i < c.messages.size(); i++)
       EXPECT_EQ(log.count(c.messages[i]), before[i] + 1) << c.messages[i];
     int failures = log.count(no_graph);
+    EXPECT_EQ(search.getStatus(), ov::NO_PATH);  // Before any step, and without logging.
+    EXPECT_EQ(log.count(no_graph), failures);
     EXPECT_EQ(search.cycleOnce(), 0);
     EXPECT_EQ(log.count(no_graph), failures + 1);
     EXPECT_TRUE(search.getPath().getNodes().empty());

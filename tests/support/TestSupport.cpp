@@ -85,10 +85,20 @@ std::vector<std::string> LogCapture::rawLines() const {
   return readLines(file_name);
 }
 
+// A line the log counted instead of repeating ("(last line repeated N more
+// times)" under it) stands here as the N + 1 lines it means.
 std::vector<std::string> LogCapture::lines() const {
   std::vector<std::string> messages;
-  for (const std::string &line : rawLines())
-    messages.push_back(stripPrefixes(line));
+  const std::string repeated = "(last line repeated ";
+  for (const std::string &line : rawLines()) {
+    std::string message = stripPrefixes(line);
+    if (message.rfind(repeated, 0) == 0 && !messages.empty()) {
+      int more = std::atoi(message.c_str() + repeated.size());
+      messages.insert(messages.end(), (size_t)more, messages.back());
+    } else {
+      messages.push_back(message);
+    }
+  }
   return messages;
 }
 

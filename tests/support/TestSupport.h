@@ -25,7 +25,8 @@ class LogCapture {
   explicit LogCapture(bool start_log_manager = true);
   ~LogCapture();
 
-  // The lines written so far, without the time and step-count prefixes.
+  // The lines written so far, without the time and step-count prefixes; a
+  // line the log counted instead of repeating stands as the lines it means.
   std::vector<std::string> lines() const;
   // The lines exactly as they stand in the file.
   std::vector<std::string> rawLines() const;

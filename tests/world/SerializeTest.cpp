@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/core/text.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventView.h>
 #include <orvane/resources/ResourceManager.h>
@@ -369,13 +370,23 @@ TEST_F(Serialize, PartialAndMalformedTextsApplyWhatTheyCan) {
   }
 }
 
-TEST_F(Serialize, EmptyTextReappliesTheLastParse) {
-  Object *p_first = newObject();
-  Object *p_second = newObject();
-  p_first->deserialize("altitude:1,no_soft:true,");
-  EXPECT_EQ(p_second->deserialize(""), 0);
-  EXPECT_EQ(p_second->getAltitude(), 1);
-  EXPECT_TRUE(p_second->getNoSoft());
+// Whatever another reader parsed before (an object, a view object, the
+// configuration, match()), a text without items applies nothing.
+TEST_F(Serialize, TextWithoutItemsChangesNothing) {
+  ViewObject *p_reader = new ViewObject;
+  p_reader->deserialize("altitude:1,no_soft:true,sprite_name:saucer,view_string:Hi,");
+  ov::match("altitude:3,view_value:9,sprite_name:saucer,", "");
+  for (const char *text : {"", " \t", ",,", "::"}) {
+    SCOPED_TRACE(std::string("'") + text + "'");
+    for (Object *p : {newObject(), static_cast<Object *>(new ViewObject)}) {
+      p->serialize("ALL");  // Clears every flag.
+      std::string before = p->serialize("ALL");
+      EXPECT_EQ(p->deserialize(text), 0);
+      EXPECT_FALSE(p->isModified());
+      EXPECT_EQ(p->serialize(""), "");
+      EXPECT_EQ(p->serialize("ALL"), before);
+    }
+  }
 }
 
 TEST_F(Serialize, ReadingLogsEachValueAtLevelTwenty) {

@@ -156,7 +156,7 @@ class Config {
   void setRetainedFractional(bool value);
   ///@}
   ///@{
-  /// Whether the frame's work time, draw calls and object count show top right
+  /// Whether the frame's work time, draw calls and object count show in the window's title
   /// (show_frame_stats, false). Not written to the log.
   bool getShowFrameStats() const;
   void setShowFrameStats(bool value);
@@ -215,7 +215,8 @@ class Config {
   // The file's kept lines with their numbers (from 1), and the file's name.
   typedef std::vector<std::pair<int, std::string>> NumberedLines;
   NumberedLines readConfigLines(std::string &file_name) const;
-  void readBackgroundColor(const NumberedLines &lines, const std::string &file_name);
+  void readBackgroundColor(const std::string &value, const NumberedLines &lines,
+                           const std::string &file_name);
 
   std::string config;
   int window_horizontal_pixels;

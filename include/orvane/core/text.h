@@ -10,8 +10,9 @@ namespace ov {
 
 /// Reads "key:value," text. match() keeps one parse between calls: call it with the
 /// text and an empty key to parse (blanks are dropped, items split at commas and
-/// colons), then with an empty text and each key to look up. Returns the value of the
-/// key's first item, or "" when the key is absent.
+/// colons, as AttributeText does), then with an empty text and each key to look up.
+/// Returns the value of the key's first item, or "" when the key is absent. The parse is
+/// shared by every caller; a reader that wants its own holds an AttributeText instead.
 std::string match(std::string text, std::string key);
 /// The integer in decimal, as in "42".
 std::string toString(int i);

@@ -198,8 +198,11 @@ class DisplayManager : public Manager {
   void letterbox(int width, int height);
 
   /// Saves the frame last shown as a PNG file; with no name given, as
-  /// "screenshot-<date>-<time>.png" in the working directory. Logs the name. 0, or -1 without a
-  /// window or when the file cannot be written.
+  /// "screenshot-<date>-<time>.png" in the working directory. The window's pixels are read
+  /// from the X server and the file written on a thread of the engine's own, an instant later,
+  /// so the game loop does not wait for them; the log names the file once it is complete
+  /// ("Saved screenshot ...") or says why it could not be made. GameManager::shutDown() waits
+  /// for shots still being written. 0, or -1 without a window.
   int saveScreenshot(std::string filename = "");
 
  private:

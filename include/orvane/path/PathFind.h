@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <orvane/events/SearchStatus.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Path.h>
 
@@ -52,9 +53,13 @@ class PathFind {
   /// Frees the search's grid.
   ~PathFind();
 
-  /// One search step: 0 no path exists (or the search cannot run), 1 still
-  /// searching, 2 arrived.
+  /// One search step, answering the search's status as a SearchStatus value: NO_PATH
+  /// (0) no path exists or the search cannot run, SEARCHING (1) still searching,
+  /// PATH_FOUND (2) arrived. An int, as it has always been; getStatus() gives it typed.
   int cycleOnce();
+  /// The status the latest cycleOnce() answered, without stepping: SEARCHING before the
+  /// first step of a search that can run, NO_PATH for one that cannot.
+  SearchStatus getStatus() const;
 
   /// From the start cell to the end cell once arrived; empty before.
   Path getPath() const;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/text.h>
 #include <orvane/events/Event.h>
 #include <orvane/geometry/Box.h>
@@ -84,7 +85,7 @@ class Object {
   /// modified ones, or selection tokens such as "POSITION,ID,".
   virtual std::string serialize(std::string attr);
   /// Applies such items through the setters; always 0. Items it cannot read are logged
-  /// and skipped.
+  /// and skipped; a text without items (an empty one too) changes nothing.
   virtual int deserialize(std::string text);
   /// True when any attribute is modified.
   virtual bool isModified() const;
@@ -241,6 +242,10 @@ class Object {
   void releaseId();
   /// Whether serialize(attr) writes the attribute; clears its flag if so.
   bool writes(const std::string &attr, ObjectAttribute attribute);
+  /// What deserialize(text) does, with text already parsed into attributes: a subclass
+  /// that reads keys of its own parses once, applies the object's keys with this, then
+  /// looks up its own. Always 0.
+  int applyAttributes(const AttributeText &attributes, std::string text);
 
   /// The number of event types registered, up to MAX_OBJ_EVENTS.
   int event_count;

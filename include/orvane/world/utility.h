@@ -21,11 +21,26 @@ float distance(const Object *p_o1, const Object *p_o2);
 /// top or (1, 1) for a corner, found by halving p_o's step toward the contact. (0, 0),
 /// logged, when the objects do not meet within the step.
 Vector getNormal(const Object *p_o, const Object *p_other);
-/// A world position (cells) as view cells, from the top-left cell of the world manager's
-/// view.
+/// A world position (cells) as view cells, from the view's drawn corner
+/// (drawnViewCorner(): the world manager's view corner, on the pixel grid).
 Vector worldToView(Vector world_pos);
 /// A position in view cells as world cells: the inverse of worldToView().
 Vector viewToWorld(Vector view_pos);
+/// The nearest position (world cells) at which a cell is drawn at whole pixels: on the
+/// finest grid of 1, 1/2, ... 1/16 cell whose steps are whole pixels both ways. Unchanged
+/// when view snapping is off, when no such grid exists (cells of a fractional pixel size,
+/// or no window yet) and for a position that is not finite.
+Vector snapToPixels(Vector world_pos);
+/// The corner (world cells) from which the view is drawn: the world manager's view corner
+/// snapped to the pixel grid (snapToPixels()), so that everything on that grid, such as
+/// cells at whole or half cells, lands on whole pixels and a frame can be kept and reused.
+/// Less than a pixel from the view's corner; the same as it with snapping off.
+Vector drawnViewCorner();
+/// Turns the snapping of drawn positions on (the default) or off: off, the view is drawn
+/// from its exact corner, at fractions of a pixel, as it was before snapping existed.
+void setViewSnapping(bool snap);
+/// Whether drawn positions are snapped to the pixel grid.
+bool getViewSnapping();
 
 }  // namespace ov
 
