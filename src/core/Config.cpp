@@ -175,7 +175,7 @@ void Config::loadConfig(std::string new_config) {
   readBool("retained_drawing", retained_drawing);
   readBool("retained_fractional", retained_fractional);
   readBool("show_frame_stats", show_frame_stats);
-  loadTileSettings();
+  loadTileSettings(settings);
 }
 
 namespace {
@@ -203,8 +203,9 @@ bool readWhole(const std::string &text, bool hex, long most, int &value) {
 
 // A whole-number key that must lie in least..most; anything else is refused
 // with a line and leaves the setting.
-void readWholeKey(const char *key, bool hex, int least, long most, int &setting) {
-  std::string value = match("", key);
+void readWholeKey(const AttributeText &settings, const char *key, bool hex, int least, long most,
+                  int &setting) {
+  std::string value = settings.get(key);
   int number;
   if (value.empty())
     return;
@@ -218,19 +219,19 @@ void readWholeKey(const char *key, bool hex, int least, long most, int &setting)
 
 }  // namespace
 
-void Config::loadTileSettings() {
-  std::string value = match("", "tile_layout");
+void Config::loadTileSettings(const AttributeText &settings) {
+  std::string value = settings.get("tile_layout");
   if (value == "cp437" || value == "tcod" || value == "unicode")
     tile_layout = value;
   else if (!value.empty())
     LogManager::getInstance().writeLog(
         "loadConfig(): Unsupported tile_layout '%s' (cp437, tcod or unicode)", value.c_str());
-  readWholeKey("tile_width", false, 0, 4096, tile_width);
-  readWholeKey("tile_height", false, 0, 4096, tile_height);
-  readWholeKey("tile_scale", false, 1, 64, tile_scale);
-  readWholeKey("tile_first", true, 0, 0x10FFFF, tile_first);
-  readWholeKey("tile_columns", false, 0, 4096, tile_columns);
-  value = match("", "font_fallback");
+  readWholeKey(settings, "tile_width", false, 0, 4096, tile_width);
+  readWholeKey(settings, "tile_height", false, 0, 4096, tile_height);
+  readWholeKey(settings, "tile_scale", false, 1, 64, tile_scale);
+  readWholeKey(settings, "tile_first", true, 0, 0x10FFFF, tile_first);
+  readWholeKey(settings, "tile_columns", false, 0, 4096, tile_columns);
+  value = settings.get("font_fallback");
   if (!value.empty())
     font_fallback = value;
 }

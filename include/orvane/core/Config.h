@@ -7,6 +7,8 @@
 
 namespace ov {
 
+class AttributeText;
+
 /// The engine's settings: built-in defaults, overridden by "ov-config.txt" (or
 /// the file named by ORVANE_CONFIG), read once at start-up.
 class Config {
@@ -209,7 +211,7 @@ class Config {
  private:
   Config();
   Config(const Config &) = delete;
-  void loadTileSettings();
+  void loadTileSettings(const AttributeText &settings);
   void operator=(const Config &) = delete;
 
   // The file's kept lines with their numbers (from 1), and the file's name.
