@@ -27,6 +27,7 @@ struct Xlib {
   decltype(&XEventsQueued) events_queued = nullptr;
   decltype(&XNextEvent) next_event = nullptr;
   decltype(&XRefreshKeyboardMapping) refresh_keyboard_mapping = nullptr;
+  decltype(&XQueryPointer) query_pointer = nullptr;
 };
 
 template <typename F>
@@ -50,6 +51,7 @@ const Xlib &xlib() {
     find(p_library, "XEventsQueued", found.events_queued);
     find(p_library, "XNextEvent", found.next_event);
     find(p_library, "XRefreshKeyboardMapping", found.refresh_keyboard_mapping);
+    find(p_library, "XQueryPointer", found.query_pointer);
     return found;
   }();
   return functions;
@@ -217,7 +219,7 @@ bool Keymap::open(const char *display_name) {
   close();
   const Xlib &x = xlib();
   if (!x.open_display || !x.close_display || !x.query_keymap || !x.keysym_to_keycode ||
-      !x.events_queued || !x.next_event || !x.refresh_keyboard_mapping)
+      !x.events_queued || !x.next_event || !x.refresh_keyboard_mapping || !x.query_pointer)
     return false;
   p_display = x.open_display(display_name);
   if (p_display)
@@ -268,6 +270,24 @@ int Keymap::isDown(sf::Keyboard::Key key) const {
     return -1;
   int code = keycodes[key];
   return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0 ? 1 : 0;
+}
+
+bool Keymap::readPointer(unsigned long window, int &x, int &y, bool &left, bool &middle,
+                         bool &right) const {
+  if (!p_display)
+    return false;
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0;
+  unsigned int buttons = 0;
+  x = y = 0;
+  // The place is the window's even when the pointer is on another screen (it
+  // then reads 0, 0); the buttons are the pointer's wherever it is.
+  xlib().query_pointer(static_cast<Display *>(p_display), (Window)window, &root, &child, &root_x,
+                       &root_y, &x, &y, &buttons);
+  left = (buttons & Button1Mask) != 0;
+  middle = (buttons & Button2Mask) != 0;
+  right = (buttons & Button3Mask) != 0;
+  return true;
 }
 
 }  // namespace x11

@@ -77,6 +77,13 @@ class Keymap {
   // window library instead).
   int isDown(sf::Keyboard::Key key) const;
 
+  // The pointer's place in the window, in its pixels, and which of the left,
+  // middle and right buttons are down, asked in one round trip (the window
+  // library asks once for the place and once per button). False when there is
+  // no connection.
+  bool readPointer(unsigned long window, int &x, int &y, bool &left, bool &middle,
+                   bool &right) const;
+
  private:
   void findKeycodes();
 

@@ -453,15 +453,27 @@ void InputManager::sampleMouse() const {
   sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow();
   if (!p_window)
     return;
-  sf::Vector2i pixel = sf::Mouse::getPosition(*p_window);
+  // One request for the place and the buttons, or the window library's four.
+  sf::Vector2i pixel;
+  bool left = false, middle = false, right = false;
+  if (!keyboard_snapshot || !keymap().readPointer((unsigned long)p_window->getSystemHandle(),
+                                                  pixel.x, pixel.y, left, middle, right)) {
+    pixel = sf::Mouse::getPosition(*p_window);
+    left = sf::Mouse::isButtonPressed(sf::Mouse::Left);
+    right = sf::Mouse::isButtonPressed(sf::Mouse::Right);
+    middle = sf::Mouse::isButtonPressed(sf::Mouse::Middle);
+  }
   EventMouse mouse;
   mouse.setMouseAction(PRESSED);
   mouse.setMousePosition(cellsAt(pixel.x, pixel.y));
-  const sf::Mouse::Button buttons[] = {sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle};
-  for (sf::Mouse::Button button : buttons) {
-    if (!sf::Mouse::isButtonPressed(button))
+  const struct {
+    bool down;
+    Mouse::Button button;
+  } buttons[] = {{left, Mouse::LEFT}, {right, Mouse::RIGHT}, {middle, Mouse::MIDDLE}};
+  for (const auto &held_button : buttons) {
+    if (!held_button.down)
       continue;
-    mouse.setMouseButton(toEngineButton(button));
+    mouse.setMouseButton(held_button.button);
     deliver(&mouse);
   }
 }

@@ -24,6 +24,7 @@
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventText.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
@@ -852,11 +853,21 @@ TEST_F(InputWindowTest, AResizedWindowLetterboxesTheGridAndAClickFindsTheCellUnd
   EXPECT_TRUE(clicked) << ::testing::PrintToString(events);
 }
 
-// Writes down the held keys each iteration reports, with the modifiers sent along.
+// Writes down the held keys each iteration reports, with the modifiers sent
+// along, and the held mouse buttons with the pointer's place.
 class HeldKeys : public ov::Object {
  public:
-  HeldKeys() { registerInterest(ov::KEYBOARD_EVENT); }
+  HeldKeys() {
+    registerInterest(ov::KEYBOARD_EVENT);
+    registerInterest(ov::MOUSE_EVENT);
+  }
   int eventHandler(const ov::Event *p_event) override {
+    if (auto *p_mouse = dynamic_cast<const ov::EventMouse *>(p_event)) {
+      ov::Vector at = p_mouse->getMousePosition();
+      if (p_mouse->getMouseAction() == ov::PRESSED)
+        events.push_back(mouse(ov::PRESSED, p_mouse->getMouseButton(), at.getX(), at.getY()));
+      return 1;
+    }
     auto *p_key = dynamic_cast<const ov::EventKeyboard *>(p_event);
     if (!p_key || p_key->getKeyboardAction() != ov::KEY_DOWN)
       return 0;
@@ -979,6 +990,41 @@ TEST_F(KeyboardSnapshotTest, OneSnapshotReportsTheHeldKeysAndModifiersAsAskingKe
   };
   for (const std::vector<HeldKey> &combination : combinations)
     compareHolding(combination);
+}
+
+TEST_F(KeyboardSnapshotTest, OneRequestReportsTheHeldButtonsAndPlaceAsTheWindowLibrary) {
+  auto *p_keys = new HeldKeys;
+  const struct {
+    int x, y;
+    std::vector<int> buttons;  // xdotool's: 1 left, 2 middle, 3 right.
+  } cases[] = {
+      {640, 320, {1}},    {5, 700, {3}},  {1000, 10, {2}},
+      {333, 444, {1, 3}}, {0, 0, {3, 2}}, {1023, 767, {1, 2, 3}},
+  };
+  const sf::Mouse::Button sf_buttons[] = {sf::Mouse::Left, sf::Mouse::Middle, sf::Mouse::Right};
+  const Mouse::Button engine_buttons[] = {Mouse::LEFT, Mouse::MIDDLE, Mouse::RIGHT};
+  for (const auto &c : cases) {
+    std::string place = std::to_string(c.x) + " " + std::to_string(c.y);
+    ASSERT_EQ(xdo("mousemove --window " + window_id + " " + place), 0);
+    ASSERT_TRUE(
+        waitFor([&] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(c.x, c.y); }));
+    for (int button : c.buttons)
+      buttonDown(button, sf_buttons[button - 1]);
+    // Left, right, middle: the order they are delivered in.
+    Events expected;
+    ov::Vector cell = ov::pixelsToSpaces(ov::Vector((float)c.x, (float)c.y));
+    for (int button : {1, 3, 2})
+      if (std::count(c.buttons.begin(), c.buttons.end(), button))
+        expected.push_back(
+            mouse(ov::PRESSED, engine_buttons[button - 1], cell.getX(), cell.getY()));
+    Events by_snapshot = downs(*p_keys, true);
+    EXPECT_EQ(by_snapshot, downs(*p_keys, false)) << "at " << place;
+    EXPECT_EQ(by_snapshot, expected) << "at " << place;
+    for (int button : c.buttons)
+      buttonUp(button, sf_buttons[button - 1]);
+    EXPECT_EQ(downs(*p_keys, true), Events{});
+    EXPECT_EQ(downs(*p_keys, false), Events{});
+  }
 }
 
 TEST_F(KeyboardSnapshotTest, AChangeOfLayoutWhileRunningIsFollowed) {

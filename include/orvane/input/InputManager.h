@@ -86,8 +86,9 @@ class InputManager : public Manager {
   /// Whether the held keys and the modifiers sent with them are read from one snapshot of
   /// the whole keyboard per getInput() (on by default: one request to the X server a frame),
   /// or asked of the window library key by key (one request per key, some sixty a frame).
-  /// Both give the same events. Without a connection of its own to the X server the input
-  /// manager asks key by key whatever this says.
+  /// The held mouse buttons and the pointer's place likewise come in one request, or in
+  /// four. Both ways give the same events. Without a connection of its own to the X server
+  /// the input manager asks the window library whatever this says.
   void setKeyboardSnapshot(bool new_keyboard_snapshot);
   bool getKeyboardSnapshot() const;
   ///@}
