@@ -9,8 +9,10 @@
 // with a work time that changes every frame as the loop's does. IDLE_PARTS
 // adds to the cave what stands on it: b the text box, v the two view
 // objects (default "cbv"). BM_IdleInputPoll: the input manager's part alone.
+// The argument snapshot reads the held keys from one keyboard snapshot a frame
+// (1, the default) or asks the window library key by key (0).
 //
-// Run as `bench_idle_bench --idle-run SECONDS [--stats]` it is a whole game
+// Run as `bench_idle_bench --idle-run SECONDS [--stats] [--key-by-key]` it is a whole game
 // instead: the real loop at 33 ms a frame for that long, and it prints the
 // processor time it used as a share of one core (from /proc/self/stat, the
 // first second left out). Needs an X display (xvfb-run); run from bin/.
@@ -47,7 +49,7 @@ class CaveCell : public ov::Object {
   bool wall;
 };
 
-bool startScreen(bool stats, int frame_time) {
+bool startScreen(bool stats, int frame_time, bool snapshot = true) {
   setenv("ORVANE_LOG", "/dev/null", 1);
   setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
   ov::Config::getInstance().loadConfig(
@@ -57,6 +59,7 @@ bool startScreen(bool stats, int frame_time) {
       std::to_string(frame_time) + ",show_frame_stats:" + (stats ? "true," : "false,"));
   if (ov::GameManager::getInstance().startUp() != 0)
     return false;
+  ov::InputManager::getInstance().setKeyboardSnapshot(snapshot);
   ov::CellGrid cave = ov::makeCave(7, 80, 40);
   for (int y = 0; y < 40; y++)
     for (int x = 0; x < 80; x++)
@@ -84,7 +87,7 @@ bool startScreen(bool stats, int frame_time) {
 }
 
 void BM_TurnBasedScreenIdle(benchmark::State &state) {
-  if (!startScreen(state.range(0) != 0, 33)) {
+  if (!startScreen(state.range(0) != 0, 33, state.range(1) != 0)) {
     ov::GameManager::getInstance().shutDown();
     state.SkipWithError("no window could be opened");
     return;
@@ -112,7 +115,7 @@ void BM_TurnBasedScreenIdle(benchmark::State &state) {
 // The input manager's share of an idle frame: reading the window's events and
 // sampling the keyboard, with nothing pressed.
 void BM_IdleInputPoll(benchmark::State &state) {
-  if (!startScreen(false, 33)) {
+  if (!startScreen(false, 33, state.range(0) != 0)) {
     ov::GameManager::getInstance().shutDown();
     state.SkipWithError("no window could be opened");
     return;
@@ -172,8 +175,8 @@ class IdleTimer : public ov::Object {
   ov::Clock start_clock;
 };
 
-int idleRun(int seconds, bool stats) {
-  if (!startScreen(stats, 33)) {
+int idleRun(int seconds, bool stats, bool snapshot) {
+  if (!startScreen(stats, 33, snapshot)) {
     ov::GameManager::getInstance().shutDown();
     std::fprintf(stderr, "idle run: no window could be opened\n");
     return 1;
@@ -188,15 +191,27 @@ int idleRun(int seconds, bool stats) {
 
 int main(int argc, char **argv) {
   benchsupport::moveToProgramDirectory();
-  if (argc >= 3 && std::strcmp(argv[1], "--idle-run") == 0)
-    return idleRun(std::atoi(argv[2]), argc >= 4 && std::strcmp(argv[3], "--stats") == 0);
+  if (argc >= 3 && std::strcmp(argv[1], "--idle-run") == 0) {
+    bool stats = false, snapshot = true;
+    for (int i = 3; i < argc; i++) {
+      stats = stats || std::strcmp(argv[i], "--stats") == 0;
+      snapshot = snapshot && std::strcmp(argv[i], "--key-by-key") != 0;
+    }
+    return idleRun(std::atoi(argv[2]), stats, snapshot);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("BM_TurnBasedScreenIdle", BM_TurnBasedScreenIdle)
-      ->ArgName("stats")
-      ->Arg(0)
-      ->Arg(1)
+      ->ArgNames({"stats", "snapshot"})
+      ->Args({0, 1})
+      ->Args({1, 1})
+      ->Args({0, 0})
+      ->Args({1, 0})
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_IdleInputPoll", BM_IdleInputPoll)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_IdleInputPoll", BM_IdleInputPoll)
+      ->ArgName("snapshot")
+      ->Arg(1)
+      ->Arg(0)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

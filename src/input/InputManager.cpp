@@ -1,6 +1,7 @@
 #include <orvane/input/InputManager.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -14,6 +15,7 @@
 #include <orvane/graphics/utility.h>
 #include "core/loop_state.h"
 #include "graphics/hooks.h"
+#include "graphics/x11.h"
 
 namespace ov {
 
@@ -109,20 +111,34 @@ Vector cellsAt(int pixel_x, int pixel_y) {
   return pixelsToSpaces(Vector(grid.x, grid.y));
 }
 
+// The keyboard as one snapshot a frame, over the input manager's own
+// connection to the X server: open while the manager runs with a window.
+x11::Keymap &keymap() {
+  static x11::Keymap the_keymap;
+  return the_keymap;
+}
+
+// Whether a key is held now: from this frame's snapshot when there is one,
+// else (or for a key the snapshot does not know) from the window library.
+bool isHeld(sf::Keyboard::Key code, bool snapshot) {
+  if (snapshot) {
+    int down = keymap().isDown(code);
+    if (down >= 0)
+      return down == 1;
+  }
+  return sf::Keyboard::isKeyPressed(code);
+}
+
 // The modifiers held now, for events made from the live state.
-int liveModifiers() {
+int liveModifiers(bool snapshot) {
   int modifiers = MOD_NONE;
-  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LShift) ||
-      sf::Keyboard::isKeyPressed(sf::Keyboard::RShift))
+  if (isHeld(sf::Keyboard::LShift, snapshot) || isHeld(sf::Keyboard::RShift, snapshot))
     modifiers |= MOD_SHIFT;
-  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LControl) ||
-      sf::Keyboard::isKeyPressed(sf::Keyboard::RControl))
+  if (isHeld(sf::Keyboard::LControl, snapshot) || isHeld(sf::Keyboard::RControl, snapshot))
     modifiers |= MOD_CONTROL;
-  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LAlt) ||
-      sf::Keyboard::isKeyPressed(sf::Keyboard::RAlt))
+  if (isHeld(sf::Keyboard::LAlt, snapshot) || isHeld(sf::Keyboard::RAlt, snapshot))
     modifiers |= MOD_ALT;
-  if (sf::Keyboard::isKeyPressed(sf::Keyboard::LSystem) ||
-      sf::Keyboard::isKeyPressed(sf::Keyboard::RSystem))
+  if (isHeld(sf::Keyboard::LSystem, snapshot) || isHeld(sf::Keyboard::RSystem, snapshot))
     modifiers |= MOD_SYSTEM;
   return modifiers;
 }
@@ -151,6 +167,7 @@ InputManager::InputManager()
     : system_key_enabled{true, true, true},
       live_input(true),
       key_repeat(false),
+      keyboard_snapshot(true),
       held{},
       held_window() {
   setType("InputManager");
@@ -195,12 +212,16 @@ int InputManager::startUp() {
         "InputManager::startUp(): Warning - DisplayManager unexpectedly returned null window! "
         "Cannot disable keyboard repeat.");
   }
+  // The display connected to $DISPLAY; the snapshot's connection follows it.
+  if (!keymap().open(std::getenv("DISPLAY")))
+    log.writeLog(2, "InputManager::startUp(): no keyboard snapshot, keys are asked one by one.");
   Manager::startUp();
   log.writeLog(5, "InputManager::startUp(): successfully started.");
   return 0;
 }
 
 void InputManager::shutDown() {
+  keymap().close();
   LogManager &log = LogManager::getInstance();
   if (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow()) {
     p_window->setKeyRepeatEnabled(true);
@@ -243,6 +264,11 @@ int InputManager::deliver(const Event *p_event) const {
 }
 
 void InputManager::setInputHook(InputHook hook) { input_hook = hook; }
+
+void InputManager::setKeyboardSnapshot(bool new_keyboard_snapshot) {
+  keyboard_snapshot = new_keyboard_snapshot;
+}
+bool InputManager::getKeyboardSnapshot() const { return keyboard_snapshot; }
 
 void InputManager::setLiveInput(bool new_live_input) { live_input = new_live_input; }
 bool InputManager::getLiveInput() const { return live_input; }
@@ -427,26 +453,39 @@ void InputManager::sampleMouse() const {
   sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow();
   if (!p_window)
     return;
-  sf::Vector2i pixel = sf::Mouse::getPosition(*p_window);
+  // One request for the place and the buttons, or the window library's four.
+  sf::Vector2i pixel;
+  bool left = false, middle = false, right = false;
+  if (!keyboard_snapshot || !keymap().readPointer((unsigned long)p_window->getSystemHandle(),
+                                                  pixel.x, pixel.y, left, middle, right)) {
+    pixel = sf::Mouse::getPosition(*p_window);
+    left = sf::Mouse::isButtonPressed(sf::Mouse::Left);
+    right = sf::Mouse::isButtonPressed(sf::Mouse::Right);
+    middle = sf::Mouse::isButtonPressed(sf::Mouse::Middle);
+  }
   EventMouse mouse;
   mouse.setMouseAction(PRESSED);
   mouse.setMousePosition(cellsAt(pixel.x, pixel.y));
-  const sf::Mouse::Button buttons[] = {sf::Mouse::Left, sf::Mouse::Right, sf::Mouse::Middle};
-  for (sf::Mouse::Button button : buttons) {
-    if (!sf::Mouse::isButtonPressed(button))
+  const struct {
+    bool down;
+    Mouse::Button button;
+  } buttons[] = {{left, Mouse::LEFT}, {right, Mouse::RIGHT}, {middle, Mouse::MIDDLE}};
+  for (const auto &held_button : buttons) {
+    if (!held_button.down)
       continue;
-    mouse.setMouseButton(toEngineButton(button));
+    mouse.setMouseButton(held_button.button);
     deliver(&mouse);
   }
 }
 
 void InputManager::sampleKeyboard() const {
-  int modifiers = -1;  // Asked of the window system only when a key is held.
+  bool snapshot = keyboard_snapshot && keymap().read();
+  int modifiers = -1;  // Asked only when a key is held.
   for (sf::Keyboard::Key code : SAMPLED_KEYS) {
-    if (!sf::Keyboard::isKeyPressed(code))
+    if (!isHeld(code, snapshot))
       continue;
     if (modifiers < 0)
-      modifiers = liveModifiers();
+      modifiers = liveModifiers(snapshot);
     EventKeyboard keyboard;
     keyboard.setKey(toEngineKey(code));
     keyboard.setKeyboardAction(KEY_DOWN);

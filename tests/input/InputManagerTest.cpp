@@ -24,6 +24,7 @@
 #include <orvane/events/EventStep.h>
 #include <orvane/events/EventText.h>
 #include <orvane/graphics/DisplayManager.h>
+#include <orvane/graphics/utility.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/world/Object.h>
@@ -850,6 +851,197 @@ TEST_F(InputWindowTest, AResizedWindowLetterboxesTheGridAndAClickFindsTheCellUnd
     }
   }
   EXPECT_TRUE(clicked) << ::testing::PrintToString(events);
+}
+
+// Writes down the held keys each iteration reports, with the modifiers sent
+// along, and the held mouse buttons with the pointer's place.
+class HeldKeys : public ov::Object {
+ public:
+  HeldKeys() {
+    registerInterest(ov::KEYBOARD_EVENT);
+    registerInterest(ov::MOUSE_EVENT);
+  }
+  int eventHandler(const ov::Event *p_event) override {
+    if (auto *p_mouse = dynamic_cast<const ov::EventMouse *>(p_event)) {
+      ov::Vector at = p_mouse->getMousePosition();
+      if (p_mouse->getMouseAction() == ov::PRESSED)
+        events.push_back(mouse(ov::PRESSED, p_mouse->getMouseButton(), at.getX(), at.getY()));
+      return 1;
+    }
+    auto *p_key = dynamic_cast<const ov::EventKeyboard *>(p_event);
+    if (!p_key || p_key->getKeyboardAction() != ov::KEY_DOWN)
+      return 0;
+    events.push_back(down(p_key->getKey(), p_key->getModifiers()));
+    return 1;
+  }
+  static std::string down(int key_value, int modifiers) {
+    return "down " + std::to_string(key_value) + " mod " + std::to_string(modifiers);
+  }
+  std::vector<std::string> events;
+};
+
+// A key held for the snapshot comparisons: its X name, its window-library code,
+// the engine key it is sampled as (-1 for modifiers that are not sampled) and
+// the modifier it adds.
+struct HeldKey {
+  const char *x_key;
+  sf::Keyboard::Key code;
+  int engine_key;
+  int modifier;
+};
+
+class KeyboardSnapshotTest : public InputWindowTest {
+ protected:
+  void TearDown() override {
+    InputManager::getInstance().setKeyboardSnapshot(true);
+    InputWindowTest::TearDown();
+  }
+
+  // One iteration's held keys, read from the snapshot or key by key.
+  Events downs(HeldKeys &keys, bool snapshot) {
+    InputManager::getInstance().setKeyboardSnapshot(snapshot);
+    keys.events.clear();
+    pause(30);
+    InputManager::getInstance().getInput();
+    return keys.events;
+  }
+
+  // Holds the keys together and checks that both ways report them alike, and
+  // as expected; then lets them go and checks that both report nothing.
+  void compareHolding(const std::vector<HeldKey> &combination) {
+    auto *p_keys = new HeldKeys;
+    std::string names;
+    int modifiers = 0;
+    for (const HeldKey &held_key : combination) {
+      keyDown(held_key.x_key, held_key.code);
+      names += std::string(held_key.x_key) + " ";
+      modifiers |= held_key.modifier;
+    }
+    Events expected;
+    for (const HeldKey &held_key : combination)
+      if (held_key.engine_key >= 0)
+        expected.push_back(HeldKeys::down(held_key.engine_key, modifiers));
+    std::sort(expected.begin(), expected.end());
+
+    Events by_snapshot = downs(*p_keys, true);
+    Events key_by_key = downs(*p_keys, false);
+    EXPECT_EQ(by_snapshot, key_by_key) << "holding " << names;
+    std::sort(by_snapshot.begin(), by_snapshot.end());
+    EXPECT_EQ(by_snapshot, expected) << "holding " << names;
+
+    for (const HeldKey &held_key : combination)
+      keyUp(held_key.x_key, held_key.code);
+    EXPECT_EQ(downs(*p_keys, true), Events{}) << "after " << names;
+    EXPECT_EQ(downs(*p_keys, false), Events{}) << "after " << names;
+    ov::WorldManager::getInstance().markForDelete(p_keys);
+    ov::WorldManager::getInstance().update();
+  }
+};
+
+TEST_F(KeyboardSnapshotTest, OneSnapshotReportsTheHeldKeysAndModifiersAsAskingKeyByKey) {
+  using K = sf::Keyboard;
+  const int shift = ov::MOD_SHIFT, control = ov::MOD_CONTROL, alt = ov::MOD_ALT,
+            system = ov::MOD_SYSTEM;
+  const std::vector<std::vector<HeldKey>> combinations = {
+      {{"a", K::A, Keyboard::A, 0}},
+      {{"Shift_L", K::LShift, Keyboard::LEFTSHIFT, shift},
+       {"z", K::Z, Keyboard::Z, 0},
+       {"Up", K::Up, Keyboard::UPARROW, 0},
+       {"Return", K::Enter, Keyboard::RETURN, 0}},
+      // (On the test's X server a right-hand Control or Shift held through
+      // xdotool reads as the left-hand one held too, both ways: they are held
+      // together here.)
+      {{"Control_L", K::LControl, Keyboard::LEFTCONTROL, control},
+       {"Control_R", K::RControl, Keyboard::RIGHTCONTROL, control},
+       {"Left", K::Left, Keyboard::LEFTARROW, 0},
+       {"space", K::Space, Keyboard::SPACE, 0},
+       {"m", K::M, Keyboard::M, 0}},
+      {{"Alt_L", K::LAlt, -1, alt},
+       {"Tab", K::Tab, Keyboard::TAB, 0},
+       {"9", K::Num9, Keyboard::NUM9, 0}},
+      {{"Super_L", K::LSystem, -1, system},
+       {"Shift_L", K::LShift, Keyboard::LEFTSHIFT, shift},
+       {"Shift_R", K::RShift, Keyboard::RIGHTSHIFT, shift},
+       {"Escape", K::Escape, Keyboard::ESCAPE, 0},
+       {"F5", K::F5, Keyboard::F5, 0},
+       {"semicolon", K::Semicolon, Keyboard::SEMICOLON, 0}},
+      {{"grave", K::Tilde, Keyboard::TILDE, 0},
+       {"apostrophe", K::Quote, Keyboard::QUOTE, 0},
+       {"comma", K::Comma, Keyboard::COMMA, 0},
+       {"period", K::Period, Keyboard::PERIOD, 0},
+       {"slash", K::Slash, Keyboard::SLASH, 0},
+       {"backslash", K::Backslash, Keyboard::BACKSLASH, 0},
+       {"equal", K::Equal, Keyboard::EQUAL, 0},
+       {"BackSpace", K::Backspace, Keyboard::BACKSPACE, 0},
+       {"Pause", K::Pause, Keyboard::PAUSE, 0}},
+      {{"KP_Add", K::Add, Keyboard::PLUS, 0},
+       {"KP_Subtract", K::Subtract, Keyboard::MINUS, 0},
+       {"KP_Multiply", K::Multiply, Keyboard::MULTIPLY, 0}},
+      {{"Control_L", K::LControl, Keyboard::LEFTCONTROL, control},
+       {"Shift_L", K::LShift, Keyboard::LEFTSHIFT, shift},
+       {"Alt_R", K::RAlt, -1, alt},
+       {"Super_R", K::RSystem, -1, system},
+       {"Down", K::Down, Keyboard::DOWNARROW, 0},
+       {"Right", K::Right, Keyboard::RIGHTARROW, 0},
+       {"F1", K::F1, Keyboard::F1, 0},
+       {"F10", K::F10, Keyboard::F10, 0},
+       {"0", K::Num0, Keyboard::NUM0, 0},
+       {"q", K::Q, Keyboard::Q, 0}},
+  };
+  for (const std::vector<HeldKey> &combination : combinations)
+    compareHolding(combination);
+}
+
+TEST_F(KeyboardSnapshotTest, OneRequestReportsTheHeldButtonsAndPlaceAsTheWindowLibrary) {
+  auto *p_keys = new HeldKeys;
+  const struct {
+    int x, y;
+    std::vector<int> buttons;  // xdotool's: 1 left, 2 middle, 3 right.
+  } cases[] = {
+      {640, 320, {1}},    {5, 700, {3}},  {1000, 10, {2}},
+      {333, 444, {1, 3}}, {0, 0, {3, 2}}, {1023, 767, {1, 2, 3}},
+  };
+  const sf::Mouse::Button sf_buttons[] = {sf::Mouse::Left, sf::Mouse::Middle, sf::Mouse::Right};
+  const Mouse::Button engine_buttons[] = {Mouse::LEFT, Mouse::MIDDLE, Mouse::RIGHT};
+  for (const auto &c : cases) {
+    std::string place = std::to_string(c.x) + " " + std::to_string(c.y);
+    ASSERT_EQ(xdo("mousemove --window " + window_id + " " + place), 0);
+    ASSERT_TRUE(
+        waitFor([&] { return sf::Mouse::getPosition(*p_window) == sf::Vector2i(c.x, c.y); }));
+    for (int button : c.buttons)
+      buttonDown(button, sf_buttons[button - 1]);
+    // Left, right, middle: the order they are delivered in.
+    Events expected;
+    ov::Vector cell = ov::pixelsToSpaces(ov::Vector((float)c.x, (float)c.y));
+    for (int button : {1, 3, 2})
+      if (std::count(c.buttons.begin(), c.buttons.end(), button))
+        expected.push_back(
+            mouse(ov::PRESSED, engine_buttons[button - 1], cell.getX(), cell.getY()));
+    Events by_snapshot = downs(*p_keys, true);
+    EXPECT_EQ(by_snapshot, downs(*p_keys, false)) << "at " << place;
+    EXPECT_EQ(by_snapshot, expected) << "at " << place;
+    for (int button : c.buttons)
+      buttonUp(button, sf_buttons[button - 1]);
+    EXPECT_EQ(downs(*p_keys, true), Events{});
+    EXPECT_EQ(downs(*p_keys, false), Events{});
+  }
+}
+
+TEST_F(KeyboardSnapshotTest, AChangeOfLayoutWhileRunningIsFollowed) {
+  // The window opened on a US keyboard; on a French one the key that types 'a'
+  // is another (the US 'q'), and the snapshot finds it there.
+  std::string query = ovtest::commandOutput("setxkbmap -query 2>/dev/null");
+  std::size_t at = query.find("layout:");
+  std::string old_layout =
+      at == std::string::npos ? "us" : query.substr(at + 7, query.find('\n', at) - at - 7);
+  old_layout.erase(0, old_layout.find_first_not_of(' '));
+  ASSERT_EQ(run("setxkbmap fr"), 0);
+  auto *p_settle = new HeldKeys;
+  for (int i = 0; i < 3; i++)  // The server's notes of the change reach us.
+    EXPECT_EQ(downs(*p_settle, true), Events{});
+  ov::WorldManager::getInstance().markForDelete(p_settle);
+  compareHolding({{"a", sf::Keyboard::A, Keyboard::A, 0}, {"m", sf::Keyboard::M, Keyboard::M, 0}});
+  run("setxkbmap " + old_layout);
 }
 
 }  // namespace

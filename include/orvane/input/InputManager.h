@@ -82,6 +82,17 @@ class InputManager : public Manager {
   bool getLiveInput() const;
   ///@}
 
+  ///@{
+  /// Whether the held keys and the modifiers sent with them are read from one snapshot of
+  /// the whole keyboard per getInput() (on by default: one request to the X server a frame),
+  /// or asked of the window library key by key (one request per key, some sixty a frame).
+  /// The held mouse buttons and the pointer's place likewise come in one request, or in
+  /// four. Both ways give the same events. Without a connection of its own to the X server
+  /// the input manager asks the window library whatever this says.
+  void setKeyboardSnapshot(bool new_keyboard_snapshot);
+  bool getKeyboardSnapshot() const;
+  ///@}
+
   /// Translates one window event and delivers what it becomes: every polled
   /// event goes through here. False once the window was closed.
   bool handleWindowEvent(const sf::Event &event);
@@ -123,6 +134,7 @@ class InputManager : public Manager {
   InputHook input_hook;
   bool live_input;
   bool key_repeat;
+  bool keyboard_snapshot;
   // The window-library keys pressed and not yet released in the window
   // held_window: with key repeat on, a press of one of these is the system
   // repeating it.
