@@ -673,6 +673,20 @@ int DisplayManager::drawShape(const sf::Shape &shape) {
   return 0;
 }
 
+namespace {
+
+// Where a text of length cells starts so that the position is its left end, middle or right end.
+Vector justifiedStart(Vector world_pos, int length, Justification justification) {
+  Vector start = world_pos;
+  if (justification == JUSTIFY_CENTER)
+    start.setX(world_pos.getX() - (float)(length / 2));
+  else if (justification == JUSTIFY_RIGHT)
+    start.setX(world_pos.getX() - (float)length);
+  return start;
+}
+
+}  // namespace
+
 int DisplayManager::drawString(Vector world_pos, std::string text, Justification justification,
                                Color color) {
   if (notStarted())
@@ -681,12 +695,8 @@ int DisplayManager::drawString(Vector world_pos, std::string text, Justification
     return -1;
 
   std::u32string cells = utf8ToCodePoints(text);
-  Vector start = world_pos;
   int length = (int)cells.size();
-  if (justification == JUSTIFY_CENTER)
-    start.setX(world_pos.getX() - (float)(length / 2));
-  else if (justification == JUSTIFY_RIGHT)
-    start.setX(world_pos.getX() - (float)length);
+  Vector start = justifiedStart(world_pos, length, justification);
 
   for (int i = 0; i < length; i++)
     drawChar(Vector(start.getX() + (float)i, start.getY()), cells[(size_t)i], color);
@@ -712,12 +722,8 @@ int DisplayManager::drawCells(Vector world_pos, const std::string &text,
   if (cannotDraw())
     return -1;
   std::u32string cells = utf8ToCodePoints(text);
-  Vector start = world_pos;
   int length = (int)cells.size();
-  if (justification == JUSTIFY_CENTER)
-    start.setX(world_pos.getX() - (float)(length / 2));
-  else if (justification == JUSTIFY_RIGHT)
-    start.setX(world_pos.getX() - (float)length);
+  Vector start = justifiedStart(world_pos, length, justification);
   for (int i = 0; i < length; i++)
     drawCodePoint(Vector(start.getX() + (float)i, start.getY()), cells[(size_t)i], fg, background);
   return 0;
