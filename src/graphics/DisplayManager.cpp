@@ -513,15 +513,7 @@ int DisplayManager::drawChar(Vector world_pos, char ch, unsigned char r, unsigne
 
 int DisplayManager::drawChar(Vector world_pos, char32_t ch, unsigned char r, unsigned char g,
                              unsigned char b) {
-  if (cannotDraw())
-    return -1;
-  // Once per code point, not once per frame: the glyph table remembers.
-  if (p_batch->firstTimeMissing(ch))
-    LogManager::getInstance().writeLog(
-        "DisplayManager::drawChar(): Warning! The font has no glyph for U+%04X; drawing its "
-        "replacement glyph.",
-        (unsigned int)ch);
-  return drawCell(world_pos, ch, r, g, b);
+  return drawChar(world_pos, ch, Rgb{r, g, b});
 }
 
 int DisplayManager::drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
@@ -534,6 +526,7 @@ int DisplayManager::drawCodePoint(Vector world_pos, char32_t ch, Rgb fg,
                                   const sf::Color *background) {
   if (cannotDraw())
     return -1;
+  // Once per code point, not once per frame: the glyph table remembers.
   if (p_batch->firstTimeMissing(ch))
     LogManager::getInstance().writeLog(
         "DisplayManager::drawChar(): Warning! The font has no glyph for U+%04X; drawing its "
