@@ -19,6 +19,7 @@
 #include "Spike.h"
 #include "Victory.h"
 #include "Wall.h"
+#include "level.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ int leaning(float position) {
     return -1;
   return position >= STICK_DEAD_ZONE ? 1 : 0;
 }
-
-// Where the end banner goes up, beside the victory flag.
-const ov::Vector END_POSITION(135, 2393);
 
 // Moves a box by whole cells along one axis.
 ov::Box shifted(ov::Box box, bool along_x, int cells) {
@@ -64,33 +62,9 @@ long shiftsBeforePassing(const ov::Box &box, const ov::Box &other, bool along_x,
 
 }  // namespace
 
-Player::Player()
-    : horizontal_speed(30.0),
-      jump_speed(-16.0),
-      gravity(1.0),
-      max_fall_speed(4.0),
-      anti_gravity_charge(MAX_ANTI_GRAVITY_CHARGE),
-      on_ground(false),
-      spawn_x(10),
-      spawn_y(5),
-      step_clock(),
-      time_step(0),
-      horizontal_direction(1),
-      vertical_direction(1),
-      horizontal_velocity(0),
-      vertical_velocity(0),
-      normal_gravity(1.0),
-      victory_reached(false),
-      stick_x(0),
-      pad_x(0),
-      walked_by_key(false),
-      paused(false),
-      restart_requested(false),
-      deaths(0),
-      play_time(0),
-      p_pause_banner(nullptr) {
+Player::Player() : state(), paused(false), p_pause_banner(nullptr) {
   setSprite("spr_player");
-  setPosition(ov::Vector(spawn_x, spawn_y));
+  setPosition(ov::Vector(SPAWN_X, SPAWN_Y));
   registerInterest(ov::STEP_EVENT);
   registerInterest(ov::KEYBOARD_EVENT);
   registerInterest(ov::JOYSTICK_EVENT);
@@ -142,7 +116,7 @@ void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
   switch (key) {
     case ov::Keyboard::R:
       if (action == ov::KEY_PRESSED)
-        restart_requested = true;
+        state.restart_requested = true;
       break;
     case ov::Keyboard::SPACE:
       if (action == ov::KEY_PRESSED)
@@ -151,12 +125,12 @@ void Player::handleKeyboard(const ov::EventKeyboard *p_keyboard_event) {
     case ov::Keyboard::A:
     case ov::Keyboard::D:
       if (action == ov::KEY_DOWN) {
-        moveHorizontally(key);
-        walked_by_key = true;
+        walk(key == ov::Keyboard::A ? Direction::LEFT : Direction::RIGHT);
+        state.walked_by_key = true;
       }
       break;
     case ov::Keyboard::W:
-      if (action == ov::KEY_PRESSED && on_ground)
+      if (action == ov::KEY_PRESSED && state.on_ground)
         jump();
       break;
     default: break;
@@ -176,7 +150,7 @@ void Player::handleJoystick(const ov::EventJoystick *p_joystick_event) {
       }
       if (paused)
         break;
-      if (button == JUMP_BUTTON && on_ground)
+      if (button == JUMP_BUTTON && state.on_ground)
         jump();
       for (int flip_button : FLIP_BUTTONS)
         if (button == flip_button)
@@ -184,85 +158,85 @@ void Player::handleJoystick(const ov::EventJoystick *p_joystick_event) {
       break;
     case ov::JOYSTICK_AXIS_MOVED:
       if (p_joystick_event->getAxis() == ov::Joystick::X)
-        stick_x = p_joystick_event->getPosition();
+        state.stick_x = p_joystick_event->getPosition();
       else if (p_joystick_event->getAxis() == ov::Joystick::POV_X)
-        pad_x = p_joystick_event->getPosition();
+        state.pad_x = p_joystick_event->getPosition();
       break;
     case ov::JOYSTICK_DISCONNECTED:
-      stick_x = 0;  // A pad pulled out mid-walk must not walk on.
-      pad_x = 0;
+      state.stick_x = 0;  // A pad pulled out mid-walk must not walk on.
+      state.pad_x = 0;
       break;
     default: break;
   }
 }
 
 int Player::gamepadDirection() const {
-  int pad = leaning(pad_x);
-  return pad != 0 ? pad : leaning(stick_x);
+  int pad = leaning(state.pad_x);
+  return pad != 0 ? pad : leaning(state.stick_x);
 }
 
-void Player::flipGravity() { gravity = -gravity; }
+void Player::flipGravity() { state.gravity_flipped = !state.gravity_flipped; }
 
 void Player::jump() {
   // Away from whatever surface gravity holds the player against.
-  if (gravity == normal_gravity)
-    vertical_velocity = jump_speed * time_step;
+  if (!state.gravity_flipped)
+    state.vertical_velocity = JUMP_SPEED * state.time_step;
   else
-    vertical_velocity = -jump_speed * time_step;
+    state.vertical_velocity = -JUMP_SPEED * state.time_step;
 }
 
-void Player::moveHorizontally(ov::Keyboard::Key key) {
+void Player::walk(Direction way) {
   ov::WorldManager &world = ov::WorldManager::getInstance();
-  horizontal_direction = key == ov::Keyboard::A ? -1 : 1;
-  horizontal_velocity = horizontal_speed * horizontal_direction * time_step;
+  state.horizontal_direction = static_cast<int>(way);
+  state.horizontal_velocity = WALK_CELLS_PER_SECOND * state.horizontal_direction * state.time_step;
   ov::ObjectList collisions =
-      world.getCollisions(this, getPosition() + ov::Vector(horizontal_velocity, 0));
+      world.getCollisions(this, getPosition() + ov::Vector(state.horizontal_velocity, 0));
   for (ov::ObjectListIterator li(&collisions); !li.isDone(); li.next()) {
     if (li.currentObject()->getType() == WALL_TYPE) {
-      horizontal_velocity = 0;
-      approachX(horizontal_direction, li.currentObject());
+      state.horizontal_velocity = 0;
+      approachX(state.horizontal_direction, li.currentObject());
     }
   }
   ov::Vector here = getPosition();
-  world.moveObject(this, ov::Vector(here.getX() + horizontal_velocity, here.getY()));
+  world.moveObject(this, ov::Vector(here.getX() + state.horizontal_velocity, here.getY()));
 }
 
 void Player::handleStep() {
   if (paused) {
     // The clock is read and the reading dropped, so that the first step after
     // the pause spans one frame, not the whole pause.
-    step_clock.delta();
-    walked_by_key = false;
+    state.step_clock.delta();
+    state.walked_by_key = false;
     return;
   }
   ov::WorldManager &world = ov::WorldManager::getInstance();
   // The stick's walk, before this step's timing, as held keys walk in the
   // input phase just before the step. A key that walked this step wins: key
   // and stick together must not walk twice as fast.
-  int walk = gamepadDirection();
-  if (walk != 0 && !walked_by_key)
-    moveHorizontally(walk < 0 ? ov::Keyboard::A : ov::Keyboard::D);
-  walked_by_key = false;
-  time_step = step_clock.delta() / 1000000.0;
+  int stick = gamepadDirection();
+  if (stick != 0 && !state.walked_by_key)
+    walk(stick < 0 ? Direction::LEFT : Direction::RIGHT);
+  state.walked_by_key = false;
+  state.time_step = state.step_clock.delta() / 1000000.0;
   countTime();
-  on_ground = false;
+  state.on_ground = false;
   bool hit_spike = false;
   bool hit_victory = false;
 
-  vertical_velocity += gravity * time_step;
-  vertical_direction = vertical_velocity >= 0 ? 1 : -1;
-  if (std::fabs(vertical_velocity) > max_fall_speed)
-    vertical_velocity = max_fall_speed * vertical_direction;
+  state.vertical_velocity += getGravity() * state.time_step;
+  state.vertical_direction = state.vertical_velocity >= 0 ? 1 : -1;
+  if (std::fabs(state.vertical_velocity) > MAX_FALL_CELLS_PER_STEP)
+    state.vertical_velocity = MAX_FALL_CELLS_PER_STEP * state.vertical_direction;
 
   ov::ObjectList collisions =
-      world.getCollisions(this, getPosition() + ov::Vector(0, vertical_velocity));
+      world.getCollisions(this, getPosition() + ov::Vector(0, state.vertical_velocity));
   for (ov::ObjectListIterator li(&collisions); !li.isDone(); li.next()) {
     ov::Object *p_other = li.currentObject();
     std::string other_type = p_other->getType();
     if (other_type == WALL_TYPE) {
-      on_ground = true;
-      vertical_velocity = 0;
-      approachY(vertical_direction, p_other);
+      state.on_ground = true;
+      state.vertical_velocity = 0;
+      approachY(state.vertical_direction, p_other);
     } else if (other_type == SPIKE_TYPE) {
       hit_spike = true;
     } else if (other_type == VICTORY_TYPE) {
@@ -272,28 +246,33 @@ void Player::handleStep() {
 
   scrollView();
 
-  if (hit_victory && !victory_reached) {
-    End *p_end = new End;
-    p_end->setPosition(END_POSITION);
-    victory_reached = true;
-    // Always written: anyone can see in the log that (and when) a run won.
-    ov::LogManager::getInstance().writeLog("Player: victory reached at step %d",
-                                           ov::GameManager::getInstance().getStepCount());
-    showFinalScore();
-  } else if (hit_spike || restart_requested) {
+  if (hit_victory && !state.victory_reached) {
+    reachVictory();
+  } else if (hit_spike || state.restart_requested) {
     countDeath();
     // Straight back to the start, then a move in place so the world's
     // collision handling and the view catch up with the jump.
-    setPosition(ov::Vector(spawn_x, spawn_y));
-    vertical_velocity = 0;
+    setPosition(ov::Vector(SPAWN_X, SPAWN_Y));
+    state.vertical_velocity = 0;
     world.moveObject(this, getPosition());
   } else {
     ov::Vector here = getPosition();
-    world.moveObject(this, ov::Vector(here.getX(), here.getY() + vertical_velocity));
+    world.moveObject(this, ov::Vector(here.getX(), here.getY() + state.vertical_velocity));
   }
 
-  restart_requested = false;
+  state.restart_requested = false;
   updateCharge();
+}
+
+// The banner goes up where the level keeps room for it, beside the flag.
+void Player::reachVictory() {
+  End *p_end = new End;
+  p_end->setPosition(endBannerPosition());
+  state.victory_reached = true;
+  // Always written: anyone can see in the log that (and when) a run won.
+  ov::LogManager::getInstance().writeLog("Player: victory reached at step %d",
+                                         ov::GameManager::getInstance().getStepCount());
+  showFinalScore();
 }
 
 void Player::togglePause() {
@@ -312,17 +291,17 @@ void Player::togglePause() {
 }
 
 void Player::countDeath() {
-  deaths++;
+  state.deaths++;
   ov::EventView death(DEATHS_TAG, 1, true);
   ov::WorldManager::getInstance().onEvent(&death);
 }
 
 // The display shows whole seconds: it hears of the time when that changes.
 void Player::countTime() {
-  int shown = static_cast<int>(play_time);
-  play_time += time_step;
-  if (static_cast<int>(play_time) != shown) {
-    ov::EventView time(TIME_TAG, static_cast<int>(play_time), false);
+  int shown = static_cast<int>(state.play_time);
+  state.play_time += state.time_step;
+  if (static_cast<int>(state.play_time) != shown) {
+    ov::EventView time(TIME_TAG, static_cast<int>(state.play_time), false);
     ov::WorldManager::getInstance().onEvent(&time);
   }
 }
@@ -331,8 +310,8 @@ void Player::countTime() {
 // and the deaths, for as long as the game runs on.
 void Player::showFinalScore() const {
   char score[80];
-  std::snprintf(score, sizeof score, "Finished in %.1f s with %d death%s", play_time, deaths,
-                deaths == 1 ? "" : "s");
+  std::snprintf(score, sizeof score, "Finished in %.1f s with %d death%s", state.play_time,
+                state.deaths, state.deaths == 1 ? "" : "s");
   ov::ViewObject *p_banner = new ov::ViewObject;
   p_banner->setViewString(score);
   p_banner->setDrawValue(false);
@@ -346,19 +325,19 @@ void Player::scrollView() const {
   ov::WorldManager &world = ov::WorldManager::getInstance();
   ov::Box view = world.getView();
   ov::Vector corner = view.getCorner();
-  corner.setXY(corner.getX() + horizontal_velocity, corner.getY() + vertical_velocity);
+  corner.setXY(corner.getX() + state.horizontal_velocity, corner.getY() + state.vertical_velocity);
   view.setCorner(corner);
   world.setView(view);
 }
 
 void Player::updateCharge() {
   ov::WorldManager &world = ov::WorldManager::getInstance();
-  if (gravity == normal_gravity && anti_gravity_charge < MAX_ANTI_GRAVITY_CHARGE) {
-    anti_gravity_charge++;
+  if (!state.gravity_flipped && state.anti_gravity_charge < MAX_ANTI_GRAVITY_CHARGE) {
+    state.anti_gravity_charge++;
     ov::EventView refill(CHARGE_TAG, 1, true);
     world.onEvent(&refill);
-  } else if (gravity != normal_gravity) {
-    anti_gravity_charge--;
+  } else if (state.gravity_flipped) {
+    state.anti_gravity_charge--;
     ov::EventView drain(CHARGE_TAG, -1, true);
     world.onEvent(&drain);
   }
@@ -366,8 +345,8 @@ void Player::updateCharge() {
   // flipping a normal gravity here would, after a SPACE press in the step the
   // charge ran out, leave gravity toggling every step with the charge stuck
   // at 0 and -1.
-  if (anti_gravity_charge <= 0 && gravity != normal_gravity)
-    gravity = -gravity;
+  if (state.anti_gravity_charge <= 0 && state.gravity_flipped)
+    state.gravity_flipped = false;
 }
 
 void Player::approachX(int towards, const ov::Object *p_other) { approach(true, towards, p_other); }
@@ -404,53 +383,25 @@ void Player::approach(bool along_x, int towards, const ov::Object *p_other) {
   ov::WorldManager::getInstance().moveObject(this, here);
 }
 
-double Player::getGravity() const { return gravity; }
-int Player::getAntiGravityCharge() const { return anti_gravity_charge; }
-bool Player::isOnGround() const { return on_ground; }
-double Player::getTimeStep() const { return time_step; }
-double Player::getHorizontalVelocity() const { return horizontal_velocity; }
-double Player::getVerticalVelocity() const { return vertical_velocity; }
-bool Player::getVictoryReached() const { return victory_reached; }
+double Player::getGravity() const { return state.gravity_flipped ? -GRAVITY : GRAVITY; }
+bool Player::isGravityFlipped() const { return state.gravity_flipped; }
+int Player::getAntiGravityCharge() const { return state.anti_gravity_charge; }
+bool Player::isOnGround() const { return state.on_ground; }
+double Player::getTimeStep() const { return state.time_step; }
+double Player::getHorizontalVelocity() const { return state.horizontal_velocity; }
+double Player::getVerticalVelocity() const { return state.vertical_velocity; }
+bool Player::getVictoryReached() const { return state.victory_reached; }
 bool Player::isPaused() const { return paused; }
-int Player::getDeaths() const { return deaths; }
-double Player::getPlayTime() const { return play_time; }
+int Player::getDeaths() const { return state.deaths; }
+double Player::getPlayTime() const { return state.play_time; }
 
 Player::State Player::getState() const {
-  return State{getPosition(),
-               gravity,
-               anti_gravity_charge,
-               on_ground,
-               step_clock,
-               time_step,
-               horizontal_direction,
-               vertical_direction,
-               horizontal_velocity,
-               vertical_velocity,
-               victory_reached,
-               stick_x,
-               pad_x,
-               walked_by_key,
-               restart_requested,
-               deaths,
-               play_time};
+  State saved = state;
+  saved.position = getPosition();
+  return saved;
 }
 
-void Player::setState(const State &state) {
-  setPosition(state.position);
-  gravity = state.gravity;
-  anti_gravity_charge = state.anti_gravity_charge;
-  on_ground = state.on_ground;
-  step_clock = state.step_clock;
-  time_step = state.time_step;
-  horizontal_direction = state.horizontal_direction;
-  vertical_direction = state.vertical_direction;
-  horizontal_velocity = state.horizontal_velocity;
-  vertical_velocity = state.vertical_velocity;
-  victory_reached = state.victory_reached;
-  stick_x = state.stick_x;
-  pad_x = state.pad_x;
-  walked_by_key = state.walked_by_key;
-  restart_requested = state.restart_requested;
-  deaths = state.deaths;
-  play_time = state.play_time;
+void Player::setState(const State &saved) {
+  state = saved;
+  setPosition(saved.position);
 }

@@ -13,7 +13,7 @@
 // The charge display's label; the player's view events carry it as their tag.
 const std::string CHARGE_TAG = "Anti-Gravity Charge: ";
 // A full charge: this many steps of flipped gravity.
-const int MAX_ANTI_GRAVITY_CHARGE = 300;
+constexpr int MAX_ANTI_GRAVITY_CHARGE = 300;
 // The labels of the deaths and play-time displays; the player's view events
 // carry them as their tags.
 const std::string DEATHS_TAG = "Deaths:";
@@ -21,7 +21,7 @@ const std::string TIME_TAG = "Time (s):";
 // What the banner says while the game is paused.
 const std::string PAUSED_TEXT = "PAUSED";
 // The gamepad's start button (as numbered for the common pads), which pauses.
-const int PAUSE_BUTTON = 7;
+constexpr int PAUSE_BUTTON = 7;
 
 // The character the user steers: A and D walk, W jumps off a wall, SPACE flips
 // gravity. On a gamepad the left stick or the d-pad walks, button 0 jumps and
@@ -29,8 +29,28 @@ const int PAUSE_BUTTON = 7;
 // pauses and resumes; R sends the player back to the start, as a spike does,
 // and counts as a death. It does its own vertical physics and wall handling, in whole-cell
 // approaches, rather than use the engine's velocity.
+//
+// Velocities are in cells per step: a step moves the player by them. The
+// speeds below scale with the step's length in seconds (the step time), so
+// that a slow frame moves the player further.
 class Player : public ov::Object {
  public:
+  // Cells walked per second of step time while A or D is held.
+  static constexpr double WALK_CELLS_PER_SECOND = 30.0;
+  // A jump's vertical velocity, in cells per step for each second of step
+  // time (about 0.53 cells per 33 ms step); negative is up.
+  static constexpr double JUMP_SPEED = -16.0;
+  // Cells per step that falling gains per second of step time.
+  static constexpr double GRAVITY = 1.0;
+  // Falling (or rising, flipped) never goes faster than this, cells per step.
+  static constexpr double MAX_FALL_CELLS_PER_STEP = 4.0;
+  // Where the player starts, and where a spike or R sends it back (cells).
+  static constexpr float SPAWN_X = 10;
+  static constexpr float SPAWN_Y = 5;
+
+  // Which way a walk goes, as a step along x in cells.
+  enum class Direction { LEFT = -1, RIGHT = 1 };
+
   Player();
 
   int eventHandler(const ov::Event *p_e) override;
@@ -39,7 +59,9 @@ class Player : public ov::Object {
   int draw() override;
 
   // Read-outs of the physics state, for the tests and tools.
+  // GRAVITY, or -GRAVITY while flipped.
   double getGravity() const;
+  bool isGravityFlipped() const;
   int getAntiGravityCharge() const;
   bool isOnGround() const;
   double getTimeStep() const;
@@ -53,25 +75,29 @@ class Player : public ov::Object {
   double getPlayTime() const;
 
   // Everything about the player that changes as it plays, so that a tool can
-  // try a move and take it back (the level solver searches this way).
+  // try a move and take it back (the level solver searches this way). Pausing
+  // is left out: it puts up a banner in the world, which a state cannot hold.
   struct State {
+    // The player's place. The world keeps it while the game runs: the
+    // player's own copy of the state leaves this field alone, and getState()
+    // fills it in.
     ov::Vector position;
-    double gravity;
-    int anti_gravity_charge;
-    bool on_ground;
+    bool gravity_flipped = false;
+    int anti_gravity_charge = MAX_ANTI_GRAVITY_CHARGE;
+    bool on_ground = false;
     ov::Clock step_clock;
-    double time_step;
-    int horizontal_direction;
-    int vertical_direction;
-    double horizontal_velocity;
-    double vertical_velocity;
-    bool victory_reached;
-    float stick_x;
-    float pad_x;
-    bool walked_by_key;
-    bool restart_requested;
-    int deaths;
-    double play_time;
+    double time_step = 0;  // Seconds the last step spanned.
+    int horizontal_direction = 1;
+    int vertical_direction = 1;
+    double horizontal_velocity = 0;  // Cells, the last walk.
+    double vertical_velocity = 0;    // Cells per step.
+    bool victory_reached = false;
+    float stick_x = 0;  // Last positions of the left stick and the d-pad, -100 ... 100.
+    float pad_x = 0;
+    bool walked_by_key = false;      // A held A or D walked since the last step.
+    bool restart_requested = false;  // R was pressed; the next step sends the player back.
+    int deaths = 0;
+    double play_time = 0;  // Seconds.
   };
   State getState() const;
   // Puts the player back as it was; its place is set directly, as a respawn does.
@@ -83,7 +109,7 @@ class Player : public ov::Object {
   // -1, 0 or +1: where the stick or the d-pad (which wins) points.
   int gamepadDirection() const;
   void handleStep();
-  void moveHorizontally(ov::Keyboard::Key key);
+  void walk(Direction way);
   void jump();
   void flipGravity();
   void approachX(int towards, const ov::Object *p_other);
@@ -94,31 +120,11 @@ class Player : public ov::Object {
   void togglePause();
   void countDeath();
   void countTime();
+  void reachVictory();
   void showFinalScore() const;
 
-  double horizontal_speed;
-  double jump_speed;
-  double gravity;
-  double max_fall_speed;
-  int anti_gravity_charge;
-  bool on_ground;
-  float spawn_x;
-  float spawn_y;
-  ov::Clock step_clock;
-  double time_step;
-  int horizontal_direction;
-  int vertical_direction;
-  double horizontal_velocity;
-  double vertical_velocity;
-  double normal_gravity;
-  bool victory_reached;
-  float stick_x;  // Last positions of the left stick and the d-pad, -100 ... 100.
-  float pad_x;
-  bool walked_by_key;  // A held A or D walked since the last step.
+  State state;
   bool paused;
-  bool restart_requested;  // R was pressed; the next step sends the player back.
-  int deaths;
-  double play_time;
   ov::Object *p_pause_banner;  // Shown while paused; the world owns it.
 };
 

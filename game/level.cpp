@@ -186,6 +186,10 @@ void sizeWorld() {
   world.setView(ov::Box(ov::Vector(0, 0), 80, 50));
 }
 
+ov::Vector victoryPosition() { return ov::Vector(112.5, 2395); }
+
+ov::Vector endBannerPosition() { return ov::Vector(135, 2393); }
+
 void populateWorld() {
   new Player;
   buildStartRoom();
@@ -195,7 +199,7 @@ void populateWorld() {
   buildSecondShaft();
   buildLedgesAndGoalRoom();
   Victory *p_victory = new Victory;
-  p_victory->setPosition(ov::Vector(112.5, 2395));
+  p_victory->setPosition(victoryPosition());
   addChargeDisplay();
   addCounter(TIME_TAG, 4, 1);
   addCounter(DEATHS_TAG, 4, 4);

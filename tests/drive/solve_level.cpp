@@ -430,7 +430,7 @@ class Search {
     std::uint64_t k = (std::uint64_t)std::llround(p.position.getX() * 4) & 0x3ff;
     k = k << 14 | ((std::uint64_t)std::llround(p.position.getY() * 4) & 0x3fff);
     k = k << 10 | ((std::uint64_t)(std::llround(p.vertical_velocity * 50) + 512) & 0x3ff);
-    k = k << 1 | (p.gravity > 0);
+    k = k << 1 | (std::uint64_t)!p.gravity_flipped;
     k = k << 5 | (std::uint64_t)(p.anti_gravity_charge / 10);
     k = k << 1 | (std::uint64_t)p.on_ground;
     k = k << 2 | (std::uint64_t)(node.held.jump * 2 + node.held.flip);
@@ -722,7 +722,7 @@ class SlackMeter {
           continue;
         for (int s : near->second) {
           const Player::State &was = replaying.at(s).player;
-          if (s <= after || was.gravity != node.player.gravity ||
+          if (s <= after || was.gravity_flipped != node.player.gravity_flipped ||
               was.on_ground != node.player.on_ground ||
               std::fabs(was.position.getX() - node.player.position.getX()) > REJOIN_CELLS ||
               std::fabs(was.position.getY() - node.player.position.getY()) > REJOIN_CELLS)

@@ -505,7 +505,7 @@ TEST_F(PlayerPhysics, PausingFreezesEverythingUntilTheSameKeyResumes) {
     }
     EXPECT_EQ(p_player->getPosition(), before.position);
     EXPECT_EQ(p_player->getVerticalVelocity(), before.vertical_velocity);
-    EXPECT_EQ(p_player->getGravity(), before.gravity);
+    EXPECT_EQ(p_player->isGravityFlipped(), before.gravity_flipped);
     EXPECT_EQ(p_player->getAntiGravityCharge(), before.anti_gravity_charge);
     EXPECT_EQ(p_player->getPlayTime(), before.play_time);
     EXPECT_EQ(p_player->getDeaths(), 0);
@@ -574,6 +574,104 @@ TEST_F(PlayerPhysics, TheTimeDisplayCountsWholeSecondsOfPlay) {
     step(50);
   EXPECT_EQ(p_time->getValue(), (int)(p_player->getPlayTime()));
   EXPECT_EQ(p_time->getValue(), 4);  // 1.023 + 62 x 0.05
+}
+
+// A clock the test can wind back, so that a player put back in an earlier
+// state reads the same step times as it did the first time. Stands in for
+// the fixture's clock for its lifetime.
+class RewindableTime : public ov::platform::TimeSource {
+ public:
+  RewindableTime() : p_before(ov::platform::getTimeSource()) { ov::platform::setTimeSource(this); }
+  ~RewindableTime() override { ov::platform::setTimeSource(p_before); }
+  std::int64_t nowMicroseconds() override { return now_us; }
+  void sleepMilliseconds(int) override {}
+  std::int64_t now_us = 1000000000LL;  // Where the fixture's clock starts.
+
+ private:
+  ov::platform::TimeSource *p_before;
+};
+
+// What a step leaves behind that shows, compared bit for bit.
+struct Snapshot {
+  float x, y;
+  double vertical, horizontal, time_step, play_time;
+  int charge, deaths;
+  bool flipped, on_ground;
+  ov::Vector view;
+
+  bool operator==(const Snapshot &o) const {
+    return x == o.x && y == o.y && vertical == o.vertical && horizontal == o.horizontal &&
+           time_step == o.time_step && play_time == o.play_time && charge == o.charge &&
+           deaths == o.deaths && flipped == o.flipped && on_ground == o.on_ground && view == o.view;
+  }
+};
+
+// A state taken mid-run (between a step's input and the step, with the stick
+// held, gravity flipped and in the air) and put back later plays the rest of
+// the run exactly as it went the first time: the solver relies on this.
+TEST_F(PlayerPhysics, ARestoredStatePlaysOnExactlyAsTheFirstTime) {
+  RewindableTime clock;
+  for (int x = 0; x <= 60; x += 3)
+    wallAt((float)x, 22);
+  wallAt(45, 20);
+
+  // The input of step i, then the step itself, of a varying length.
+  auto play = [&](int i) {
+    if (i == 12)
+      pad(padAxis(sf::Joystick::X, 100));
+    if (i == 40)
+      pad(padAxis(sf::Joystick::X, 0));
+    if (i == 20 || i == 47 || i == 85)
+      key(ov::Keyboard::W, ov::KEY_PRESSED);
+    if (i == 25 || i == 34)
+      key(ov::Keyboard::SPACE, ov::KEY_PRESSED);
+    if (i == 60)
+      key(ov::Keyboard::R, ov::KEY_PRESSED);
+    if (i >= 28 && i < 56)
+      key(ov::Keyboard::D, ov::KEY_DOWN);
+    if (i >= 65 && i < 80)
+      key(ov::Keyboard::A, ov::KEY_DOWN);
+  };
+  auto stepAndLook = [&](int i) {
+    clock.now_us += 1000 * (25 + (i * 7) % 20);
+    ov::EventStep event(i);
+    p_player->eventHandler(&event);
+    return Snapshot{p_player->getPosition().getX(),   p_player->getPosition().getY(),
+                    p_player->getVerticalVelocity(),  p_player->getHorizontalVelocity(),
+                    p_player->getTimeStep(),          p_player->getPlayTime(),
+                    p_player->getAntiGravityCharge(), p_player->getDeaths(),
+                    p_player->isGravityFlipped(),     p_player->isOnGround(),
+                    world().getView().getCorner()};
+  };
+
+  const int saved_at = 30, steps = 90;
+  Player::State saved;
+  ov::Box saved_view;
+  std::int64_t saved_time = 0;
+  std::vector<Snapshot> first;
+  for (int i = 0; i < steps; i++) {
+    play(i);
+    if (i == saved_at) {
+      saved = p_player->getState();
+      saved_view = world().getView();
+      saved_time = clock.now_us;
+    }
+    first.push_back(stepAndLook(i));
+  }
+  // The run went through what the state must carry.
+  ASSERT_TRUE(saved.gravity_flipped);
+  ASSERT_TRUE(saved.walked_by_key);
+  ASSERT_GT(saved.stick_x, 50);
+  ASSERT_EQ(p_player->getDeaths(), 1);
+
+  p_player->setState(saved);
+  world().setView(saved_view);
+  clock.now_us = saved_time;
+  for (int i = saved_at; i < steps; i++) {
+    if (i > saved_at)
+      play(i);
+    EXPECT_TRUE(stepAndLook(i) == first[(std::size_t)i]) << "step " << i;
+  }
 }
 
 }  // namespace
