@@ -423,7 +423,7 @@ TEST_F(EngineRun, ADisplayThatCannotStartStopsStartUp) {
   ovtest::setConfig("headless:false,font_file:/nonexistent/font.ttf,");
   EXPECT_EQ(ov::GameManager::getInstance().startUp(), -1);
   EXPECT_TRUE(log.contains("Error starting display manager!"));
-  EXPECT_FALSE(log.contains("Resource manager started."));
+  EXPECT_FALSE(ov::ResourceManager::getInstance().isStarted());
   ov::GameManager::getInstance().shutDown();
   EXPECT_EQ(ov::DisplayManager::getInstance().getWindow(), nullptr);
 }

@@ -41,14 +41,11 @@ TEST_F(ScreenshotTest, InTheBackgroundTheFileIsTheSameAsWrittenAtOnce) {
   std::string later = ovtest::writeTempFile("", ".png");
   writer.setBackground(false);
   ASSERT_EQ(display.saveScreenshot(at_once), 0);
-  EXPECT_TRUE(log.contains("Saved screenshot '" + at_once + "'"));  // Before returning.
+  sf::Image first, second;
+  ASSERT_TRUE(first.loadFromFile(at_once));  // Written before the call returned.
   writer.setBackground(true);
   ASSERT_EQ(display.saveScreenshot(later), 0);
   writer.finish();
-  EXPECT_TRUE(log.contains("Saved screenshot '" + later + "'"));
-
-  sf::Image first, second;
-  ASSERT_TRUE(first.loadFromFile(at_once));
   ASSERT_TRUE(second.loadFromFile(later));
   ASSERT_EQ(first.getSize(), second.getSize());
   ASSERT_EQ(first.getSize(), sf::Vector2u(1024, 768));
@@ -72,8 +69,9 @@ TEST_F(ScreenshotTest, ShotsStillBeingWrittenKeepTheirNames) {
   EXPECT_EQ(display.saveScreenshot(first), 0);
   EXPECT_EQ(display.saveScreenshot(second), 0);
   writer.finish();
-  EXPECT_TRUE(log.contains("Saved screenshot '" + first + "'"));
-  EXPECT_TRUE(log.contains("Saved screenshot '" + second + "'"));
+  sf::Image shot;
+  EXPECT_TRUE(shot.loadFromFile(first)) << first;
+  EXPECT_TRUE(shot.loadFromFile(second)) << second;
   std::remove(first.c_str());
   std::remove(second.c_str());
 }

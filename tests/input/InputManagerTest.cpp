@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <glob.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +35,7 @@
 #include <orvane/world/WorldManager.h>
 #include "OwnScreen.h"
 #include "TestSupport.h"
+#include "graphics/ScreenshotWriter.h"
 
 namespace {
 
@@ -723,19 +728,38 @@ TEST_F(InputWindowTest, AHeldKeyRepeatsOnlyWhenTheGameTurnsRepeatOn) {
   EXPECT_EQ(p_off_again->events, (Events{first, "text j", released}));
 }
 
+// The screenshots F12 has left in the working directory, by name.
+std::set<std::string> screenshotFiles() {
+  std::set<std::string> names;
+  glob_t found;
+  if (glob("screenshot-*.png", 0, nullptr, &found) == 0)
+    names.insert(found.gl_pathv, found.gl_pathv + found.gl_pathc);
+  globfree(&found);
+  return names;
+}
+
 TEST_F(InputWindowTest, SystemKeysNeverActOnARepeat) {
   InputManager::getInstance().setKeyRepeat(true);
+  // Screenshots go to the working directory: one of this test's own, which
+  // no other test running at the same time writes to.
+  char directory[] = "/tmp/orvane-repeat-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(directory), 0);
   auto *p_keys = new KeysAndText;
   auto xdo_command = [this](const std::string &arguments) { xdo(arguments); };
   holdKey(xdo_command, "F12", *p_keys);
   EXPECT_GE(p_keys->count(KeysAndText::keyEvent(ov::KEY_PRESSED, Keyboard::F12, 0, true)), 2)
       << testing::PrintToString(p_keys->events);
   // Held through many repeats, F12 saved one screenshot.
-  const std::string saved = "DisplayManager::saveScreenshot(): Saved screenshot '";
-  EXPECT_EQ(log.count(saved), 1);
-  for (const std::string &line : log.lines())
-    if (line.rfind(saved, 0) == 0)
-      std::remove(line.substr(saved.size(), line.size() - saved.size() - 2).c_str());
+  ov::ScreenshotWriter::getInstance().finish();
+  const std::set<std::string> saved = screenshotFiles();
+  EXPECT_EQ(saved.size(), 1u) << testing::PrintToString(saved);
+  for (const std::string &name : saved)
+    std::remove(name.c_str());
+  EXPECT_EQ(chdir(previous), 0);
+  rmdir(directory);
 }
 
 TEST_F(InputWindowTest, WithRepeatOnF11SwitchesBackOnTheWindowMadeAnew) {

@@ -295,20 +295,16 @@ TEST_F(GameLoopTest, SeedZeroSeedsFromTheCalendarTime) {
   long before = (long)std::time(nullptr);
   start("random_seed:0,");
   long after = (long)std::time(nullptr);
-  std::smatch m;
-  std::string line;
-  for (const std::string &l : log.lines())
-    if (l.rfind("GameManager()::startUp(): seed is ", 0) == 0)
-      line = l;
-  ASSERT_TRUE(
-      std::regex_match(line, m, std::regex(R"(GameManager\(\)::startUp\(\): seed is (\d+))")))
-      << line;
-  long seed = std::stol(m[1]);
-  EXPECT_GE(seed, before);
-  EXPECT_LE(seed, after);
+  // The generator gives what one of the seconds start-up spanned would give.
   int first = std::rand();
-  std::srand((unsigned)seed);
-  EXPECT_EQ(first, std::rand());
+  long seed = -1;
+  for (long second = before; second <= after && seed < 0; second++) {
+    std::srand((unsigned)second);
+    if (std::rand() == first)
+      seed = second;
+  }
+  ASSERT_GE(seed, 0) << "not seeded from the time between " << before << " and " << after;
+  EXPECT_TRUE(log.contains("GameManager()::startUp(): seed is " + std::to_string(seed)));
 }
 
 TEST(GameLoopDeathTest, DoShutDownStopsTheEngineAndExitsWithTheSignal) {
