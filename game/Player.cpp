@@ -24,9 +24,10 @@
 namespace {
 
 // How far a stick must lean, of 100, before the player walks.
-const float STICK_DEAD_ZONE = 50;
-const int JUMP_BUTTON = 0;
-const int FLIP_BUTTONS[] = {1, 2};
+constexpr float STICK_DEAD_ZONE = 50;
+// The gamepad's buttons, as numbered for the common pads.
+constexpr int JUMP_BUTTON = 0;
+constexpr int FLIP_BUTTONS[] = {1, 2};
 
 int leaning(float position) {
   if (position <= -STICK_DEAD_ZONE)

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -135,6 +136,26 @@ TEST_F(GameLevel, PlacesPiecesInTheOrderOfTheirRuns) {
     EXPECT_EQ(p_o->getAnimation().getName(), piece.sprite) << piece.type << " " << piece.index;
   }
   EXPECT_EQ(nth("victory", 0)->getPosition(), ov::Vector(112.5f, 2395));
+  EXPECT_EQ(nth("victory", 0)->getPosition(), victoryPosition());
+}
+
+// The end banner goes up beside the flag, in the same view, in room the level
+// leaves for it: it covers no wall, spike, or the flag itself.
+TEST_F(GameLevel, TheEndBannerHasRoomBesideTheFlag) {
+  End *p_end = new End;
+  p_end->setPosition(endBannerPosition());
+  const ov::Box banner = ov::getWorldBox(p_end);
+  EXPECT_EQ(banner.getHorizontal(), 21);  // The whole sprite, not a default box.
+  for (const char *type : {"wall", "spike", "victory"}) {
+    ov::ObjectList pieces = ov::WorldManager::getInstance().objectsOfType(type);
+    for (ov::ObjectListIterator li(&pieces); !li.isDone(); li.next())
+      EXPECT_FALSE(ov::boxIntersectsBox(banner, ov::getWorldBox(li.currentObject())))
+          << type << " at " << li.currentObject()->getPosition().getX() << ", "
+          << li.currentObject()->getPosition().getY();
+  }
+  ov::Vector apart = endBannerPosition() - victoryPosition();
+  EXPECT_LT(std::fabs(apart.getX()), 80 / 2);  // Half the view's 80 x 50 cells.
+  EXPECT_LT(std::fabs(apart.getY()), 50 / 2);
 }
 
 TEST_F(GameLevel, ShowsTheChargeAtTheTopLeftInGreenWhollyInsideTheWindow) {

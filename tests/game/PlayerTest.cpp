@@ -321,7 +321,8 @@ void PlayerPhysics::reachTheFlag(bool spiked) {
   EXPECT_EQ(p_player->getPosition().getY(), y_before);  // Neither moved nor respawned.
   ov::ObjectList ends = world().objectsOfType("end");
   ASSERT_EQ(ends.getCount(), 1);
-  EXPECT_EQ(ov::ObjectListIterator(&ends).currentObject()->getPosition(), ov::Vector(135, 2393));
+  // Where the level keeps room for it, beside its flag.
+  EXPECT_EQ(ov::ObjectListIterator(&ends).currentObject()->getPosition(), endBannerPosition());
   EXPECT_TRUE(log.contains("Player: victory reached at step 0"));  // No loop runs: step 0.
   // The banner gives the time played, to a tenth of a second, and the deaths.
   char score[80];
