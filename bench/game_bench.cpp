@@ -137,6 +137,7 @@ void loopIterations(benchmark::State &state, Steering steer) {
   ov::Object *p_player = world.getViewFollowing();
   steer(nullptr);  // Tells the steering a new run begins.
   int step_count = 0;
+  long frames_composed = 0;
   for (auto _ : state) {
     time.advance(33);
     input.getInput();
@@ -146,8 +147,13 @@ void loopIterations(benchmark::State &state, Steering steer) {
     world.update();
     world.draw();
     display.swapBuffers();
+    frames_composed += display.getFrameComposedPixels() > 0;
   }
   state.counters["draw_calls"] = display.getFrameDrawCalls();
+  // How many frames were composed in memory, per iteration: 1 when every
+  // frame scrolls and lands on whole pixels.
+  state.counters["composed_frames"] =
+      benchmark::Counter((double)frames_composed, benchmark::Counter::kAvgIterations);
   state.counters["composed"] = (double)display.getFrameComposedPixels();
   state.counters["redrawn"] = (double)display.getFrameRedrawnPixels();
   stopGame();
