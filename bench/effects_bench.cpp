@@ -51,7 +51,8 @@ void clearWorld() {
 // slowly in random directions, as a long-lived effect would.
 void fillWithParticles(int count) {
   ov::addParticles(count, 0, ov::Vector(COLUMNS / 2.0f, ROWS / 2.0f), (float)ROWS, ov::Vector(0, 0),
-                   0, 4, 2, 0.05f, 0.02f, INT_MAX / 2, 0, 200, 40, 255, 140, 0, 60, 0);
+                   0, 4, 2, 0.05f, 0.02f, INT_MAX / 2, 0, 200, 40, 255, 140, 0, 60,
+                   ov::PLAIN_PARTICLE);
 }
 
 // A world so much larger than the view that in STEPS steps no particle

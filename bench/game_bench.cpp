@@ -7,7 +7,9 @@
 // puts sprites/, ov-font.ttf and ov-config.txt. The window benchmark needs an
 // X display (xvfb-run) and is left out without one; it draws in each mode in
 // the same run: retained (batch:2, the default), in one batch (batch:1) and
-// cell by cell (batch:0).
+// cell by cell (batch:0). The ...PlainCanvas variants are retained with the
+// canvas's faster ways turned off (its picture red first, converted on the
+// way into the window), as the retained mode drew before them.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@
 #include <orvane/orvane.h>
 #include "bench_support.h"
 #include "game.h"
+#include "graphics/CellCanvas.h"
 #include "platform/platform.h"
 
 namespace {
@@ -134,6 +137,7 @@ void loopIterations(benchmark::State &state, Steering steer) {
   ov::Object *p_player = world.getViewFollowing();
   steer(nullptr);  // Tells the steering a new run begins.
   int step_count = 0;
+  long frames_composed = 0;
   for (auto _ : state) {
     time.advance(33);
     input.getInput();
@@ -143,8 +147,13 @@ void loopIterations(benchmark::State &state, Steering steer) {
     world.update();
     world.draw();
     display.swapBuffers();
+    frames_composed += display.getFrameComposedPixels() > 0;
   }
   state.counters["draw_calls"] = display.getFrameDrawCalls();
+  // How many frames were composed in memory, per iteration: 1 when every
+  // frame scrolls and lands on whole pixels.
+  state.counters["composed_frames"] =
+      benchmark::Counter((double)frames_composed, benchmark::Counter::kAvgIterations);
   state.counters["composed"] = (double)display.getFrameComposedPixels();
   state.counters["redrawn"] = (double)display.getFrameRedrawnPixels();
   stopGame();
@@ -203,13 +212,25 @@ int main(int argc, char **argv) {
         {"BM_LoopIterationOpeningView", BM_LoopIterationOpeningView},
         {"BM_LoopIterationWalking", BM_LoopIterationWalking},
         {"BM_LoopIterationFalling", BM_LoopIterationFalling}};
-    for (const auto &loop : loops)
+    for (const auto &loop : loops) {
       benchmark::RegisterBenchmark(loop.first, loop.second)
           ->ArgName("batch")
           ->Arg(2)
           ->Arg(1)
           ->Arg(0)
           ->Unit(benchmark::kMillisecond);
+      auto plain = [function = loop.second](benchmark::State &state) {
+        ov::CanvasWays ways;
+        ways.window_order = false;
+        ov::CellCanvas::setWays(ways);
+        function(state);
+        ov::CellCanvas::setWays(ov::CanvasWays());
+      };
+      benchmark::RegisterBenchmark((std::string(loop.first) + "PlainCanvas").c_str(), plain)
+          ->ArgName("batch")
+          ->Arg(2)
+          ->Unit(benchmark::kMillisecond);
+    }
   } else {
     std::fprintf(stderr, "No X display: the loop iterations are left out (run under xvfb-run).\n");
   }

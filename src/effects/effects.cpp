@@ -58,7 +58,7 @@ Vector randomDirection() {
 
 Particle *newParticle(int particle_class, float size, int age, unsigned char opacity,
                       unsigned char r, unsigned char g, unsigned char b) {
-  if (particle_class == 1)
+  if (particle_class == FIREWORK_PARTICLE)
     return new (std::nothrow) Firework(size, age, opacity, r, g, b);
   return new (std::nothrow) Particle(size, age, opacity, r, g, b);
 }
@@ -79,7 +79,7 @@ struct Effect {
   signed char opacity_spread = 0;
   unsigned char r = 0, g = 0, b = 0;
   unsigned char color_spread = 0;
-  int particle_class = 0;
+  ParticleClass particle_class = PLAIN_PARTICLE;
 
   void setColor(unsigned char new_r, unsigned char new_g, unsigned char new_b) {
     r = new_r;
@@ -137,7 +137,7 @@ bool effectFor(ParticleType type, float x, Effect &e) {
       e.opacity_spread = 75;
       e.setColor(255, 69, 0);
       e.color_spread = 255;
-      e.particle_class = 1;
+      e.particle_class = FIREWORK_PARTICLE;
       return true;
   }
   return false;
@@ -171,7 +171,7 @@ int addParticles(int count, int count_spread, Vector position, float position_sp
         p_b = clampComponent(p_b + offset);
     }
 
-    if (particle_class != 0 && particle_class != 1) {
+    if (particle_class != PLAIN_PARTICLE && particle_class != FIREWORK_PARTICLE) {
       log.writeLog("addParticles(): Type %d not defined.", particle_class);
       return -1;
     }
@@ -197,6 +197,16 @@ int addParticles(int count, int count_spread, Vector position, float position_sp
     p_particle->setVelocity(p_direction);
   }
   return 0;
+}
+
+int addParticles(int count, int count_spread, Vector position, float position_spread,
+                 Vector direction, float direction_spread, float size, float size_spread,
+                 float speed, float speed_spread, int age, int age_spread, unsigned char opacity,
+                 signed char opacity_spread, unsigned char r, unsigned char g, unsigned char b,
+                 unsigned char color_spread, ParticleClass particle_class) {
+  return addParticles(count, count_spread, position, position_spread, direction, direction_spread,
+                      size, size_spread, speed, speed_spread, age, age_spread, opacity,
+                      opacity_spread, r, g, b, color_spread, (int)particle_class);
 }
 
 int addParticles(ParticleType type, Vector position, float scale, Color color) {

@@ -28,6 +28,9 @@ namespace {
 #ifndef GL_FRAMEBUFFER_COMPLETE
 #define GL_FRAMEBUFFER_COMPLETE 0x8CD5
 #endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
 
 struct GlCalls {
   void (*gen_framebuffers)(GLsizei, GLuint *) = nullptr;
@@ -41,7 +44,16 @@ struct GlCalls {
   void (*enable)(GLenum) = nullptr;
   void (*disable)(GLenum) = nullptr;
   void (*scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+  void (*get_integerv)(GLenum, GLint *) = nullptr;
+  void (*bind_texture)(GLenum, GLuint) = nullptr;
+  void (*tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                       const void *) = nullptr;
+  void (*tex_sub_image_2d)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                           const void *) = nullptr;
 
+  bool canRespecify() const {
+    return get_integerv && bind_texture && tex_image_2d && tex_sub_image_2d;
+  }
   bool canBlit() const {
     return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_texture_2d &&
            check_framebuffer_status && blit_framebuffer;
@@ -67,6 +79,10 @@ const GlCalls &gl() {
     find(found.enable, "glEnable");
     find(found.disable, "glDisable");
     find(found.scissor, "glScissor");
+    find(found.get_integerv, "glGetIntegerv");
+    find(found.bind_texture, "glBindTexture");
+    find(found.tex_image_2d, "glTexImage2D");
+    find(found.tex_sub_image_2d, "glTexSubImage2D");
     return found;
   }();
   return calls;
@@ -112,17 +128,16 @@ inline unsigned scale(unsigned x, unsigned y) {
   return (t + (t >> 8) + 0x80) >> 8;
 }
 
-// Paints a box of an RGBA picture one colour: the first row pixel by pixel,
-// the others copied from it.
-void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, sf::Color color) {
+// Paints a box of the picture one texel: the first row pixel by pixel, the
+// others copied from it.
+void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, const Texel &texel) {
   if (box.empty())
     return;
   std::size_t row_bytes = (std::size_t)(box.right - box.left) * 4;
   std::uint8_t *first =
       &pixels[((std::size_t)box.top * (std::size_t)width + (std::size_t)box.left) * 4];
-  const std::uint8_t rgba[4] = {color.r, color.g, color.b, 255};
   for (std::size_t i = 0; i < row_bytes; i += 4)
-    std::memcpy(first + i, rgba, 4);
+    std::memcpy(first + i, texel.data(), 4);
   for (int y = box.top + 1; y < box.bottom; y++)
     std::memcpy(first + (std::size_t)(y - box.top) * (std::size_t)width * 4, first, row_bytes);
 }
@@ -132,7 +147,16 @@ PixelBox intersect(const PixelBox &a, const PixelBox &b) {
                   std::min(a.bottom, b.bottom)};
 }
 
+CanvasWays &ways() {
+  static CanvasWays chosen;
+  return chosen;
+}
+
 }  // namespace
+
+void CellCanvas::setWays(const CanvasWays &new_ways) { ways() = new_ways; }
+
+CanvasWays CellCanvas::getWays() { return ways(); }
 
 std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination) {
   unsigned sum = scale(source, coverage) + scale(destination, 255 - coverage);
@@ -144,6 +168,7 @@ CellCanvas::CellCanvas()
       character_size(0),
       width(0),
       height(0),
+      window_order(false),
       idle_frames(0),
       render_texture_failed(false),
       framebuffer(0),
@@ -488,7 +513,7 @@ const std::vector<PixelBox> &CellCanvas::pendingBounds() {
 void CellCanvas::drawLines(const CanvasCell &cell, const PixelBox &clip) {
   int x = firstCentreFrom(cell.glyph_box.left), y = firstCentreFrom(cell.glyph_box.top);
   int w = firstCentreFrom(cell.glyph_box.right) - x, h = firstCentreFrom(cell.glyph_box.bottom) - y;
-  const sf::Color &c = cell.color;
+  const Texel c = texel(cell.color);
   PixelBox inside = intersect(glyphBox(cell), clip);
   for (const LinePiece &piece : batch.linePieces(cell.code, w, h)) {
     PixelBox box = intersect(
@@ -500,9 +525,9 @@ void CellCanvas::drawLines(const CanvasCell &cell, const PixelBox &clip) {
     for (int py = box.top; py < box.bottom; py++) {
       std::uint8_t *p = &pixels[((std::size_t)py * (std::size_t)width + (std::size_t)box.left) * 4];
       for (int px = box.left; px < box.right; px++, p += 4) {
-        p[0] = blendOver(c.r, piece.alpha, p[0]);
-        p[1] = blendOver(c.g, piece.alpha, p[1]);
-        p[2] = blendOver(c.b, piece.alpha, p[2]);
+        p[0] = blendOver(c[0], piece.alpha, p[0]);
+        p[1] = blendOver(c[1], piece.alpha, p[1]);
+        p[2] = blendOver(c[2], piece.alpha, p[2]);
       }
     }
   }
@@ -510,7 +535,7 @@ void CellCanvas::drawLines(const CanvasCell &cell, const PixelBox &clip) {
 
 void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
   if (cell.background.a != 0)
-    fill(pixels, width, intersect(rectangleBox(cell), clip), cell.background);
+    fill(pixels, width, intersect(rectangleBox(cell), clip), texel(cell.background));
   if (farOutside(cell.origin))
     return;
   if (isLineGlyph(cell.code)) {
@@ -523,7 +548,7 @@ void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
   int sx = (int)cell.origin.x + s.left, sy = (int)cell.origin.y + s.top;
   PixelBox glyph =
       intersect(PixelBox{sx, sy, sx + s.width, sy + s.height}, intersect(glyphBox(cell), clip));
-  const sf::Color &c = cell.color;
+  const Texel c = texel(cell.color);
   for (int y = glyph.top; y < glyph.bottom; y++) {
     const std::uint8_t *a = &s.coverage[(std::size_t)((y - sy) * s.width + (glyph.left - sx))];
     std::uint8_t *p = &pixels[((std::size_t)y * (std::size_t)width + (std::size_t)glyph.left) * 4];
@@ -531,15 +556,15 @@ void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
       unsigned coverage = *a;
       if (coverage == 0)
         continue;
-      p[0] = blendOver(c.r, coverage, p[0]);
-      p[1] = blendOver(c.g, coverage, p[1]);
-      p[2] = blendOver(c.b, coverage, p[2]);
+      p[0] = blendOver(c[0], coverage, p[0]);
+      p[1] = blendOver(c[1], coverage, p[1]);
+      p[2] = blendOver(c[2], coverage, p[2]);
     }
   }
 }
 
 void CellCanvas::compose(const PixelBox &clip) {
-  fill(pixels, width, clip, shown_clear);
+  fill(pixels, width, clip, texel(shown_clear));
   bool whole = clip.left == 0 && clip.top == 0 && clip.right == width && clip.bottom == height;
   for (std::size_t i = 0; i < pending.size(); i++)
     if (whole || !intersect(pendingBounds()[i], clip).empty())
@@ -547,10 +572,63 @@ void CellCanvas::compose(const PixelBox &clip) {
   composed_pixels += (long)(clip.right - clip.left) * (clip.bottom - clip.top);
 }
 
+// An opaque colour as the picture keeps it in memory.
+Texel CellCanvas::texel(sf::Color color) const {
+  if (window_order)
+    return Texel{color.b, color.g, color.r, 255};
+  return Texel{color.r, color.g, color.b, 255};
+}
+
+// The texture binding is put back as it was: SFML remembers what it bound.
+void CellCanvas::withPictureBound(void (*action)(const CellCanvas &, int, int), int top,
+                                  int bottom) const {
+  GLint previous = 0;
+  gl().get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+  gl().bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
+  action(*this, top, bottom);
+  gl().bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+}
+
 void CellCanvas::upload(int top, int bottom) {
-  if (top < bottom)
-    p_texture->update(&pixels[(std::size_t)top * (std::size_t)width * 4], (unsigned)width,
-                      (unsigned)(bottom - top), 0, (unsigned)top);
+  if (top >= bottom)
+    return;
+  const std::uint8_t *rows = &pixels[(std::size_t)top * (std::size_t)width * 4];
+  if (!window_order) {
+    p_texture->update(rows, (unsigned)width, (unsigned)(bottom - top), 0, (unsigned)top);
+    return;
+  }
+  withPictureBound(
+      [](const CellCanvas &canvas, int from, int to) {
+        gl().tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, from, canvas.width, to - from, GL_BGRA,
+                              GL_UNSIGNED_BYTE,
+                              &canvas.pixels[(std::size_t)from * (std::size_t)canvas.width * 4]);
+      },
+      top, bottom);
+}
+
+// The picture's texture. Kept in the window's own pixel order (blue, green,
+// red, alpha, as an X window's pixels are) when it can be: the software
+// renderer then copies it into the window as plain memory (0.2 ms for the
+// game's window), where a texture in another order is drawn pixel by pixel
+// through a shader (4 to 10 ms). The format is left unsized so that the
+// renderer takes the one the pixels come in.
+bool CellCanvas::makePictureTexture(sf::RenderWindow &window) {
+  p_texture.reset(new sf::Texture);
+  if (!p_texture->create((unsigned)width, (unsigned)height)) {
+    p_texture.reset();
+    return false;
+  }
+  p_texture->setSmooth(false);
+  window_order = ways().window_order && window.setActive(true) && gl().canRespecify();
+  if (window_order)
+    withPictureBound(
+        [](const CellCanvas &canvas, int, int) {
+          gl().tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, canvas.width, canvas.height, 0, GL_BGRA,
+                            GL_UNSIGNED_BYTE, nullptr);
+        },
+        0, 0);
+  picture_valid = false;
+  return true;
 }
 
 bool CellCanvas::makeRenderTexture() {
@@ -663,14 +741,12 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   if (!p_font || width <= 0 || height <= 0 || (!composing && !makeRenderTexture()))
     return -1;
   if (composing) {
-    if (!p_texture || p_texture->getSize() != sf::Vector2u((unsigned)width, (unsigned)height)) {
-      p_texture.reset(new sf::Texture);
-      if (!p_texture->create((unsigned)width, (unsigned)height)) {
-        p_texture.reset();
+    if (!window.setActive(true))  // Uploads and texture calls go to the window's context.
+      return -1;
+    if (!p_texture || p_texture->getSize() != sf::Vector2u((unsigned)width, (unsigned)height) ||
+        window_order != (ways().window_order && gl().canRespecify())) {
+      if (!makePictureTexture(window))
         return -1;
-      }
-      p_texture->setSmooth(false);
-      picture_valid = false;
     }
     if (pixels.size() != (std::size_t)width * (std::size_t)height * 4) {
       pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);

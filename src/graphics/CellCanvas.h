@@ -31,6 +31,18 @@ struct GlyphStamp {
   std::vector<std::uint8_t> coverage;
 };
 
+// A pixel of the picture in memory, in the order the picture keeps.
+typedef std::array<std::uint8_t, 4> Texel;
+
+// The faster ways of making the picture, each of which can be turned off so
+// that the plain way stays reachable (tests compare the two, benchmarks time
+// them). All on by default.
+struct CanvasWays {
+  // The picture is kept in the window's pixel order (blue first) and copied
+  // into the window as it is, instead of red first and converted on the way.
+  bool window_order = true;
+};
+
 // A pixel rectangle, [left, right) x [top, bottom).
 struct PixelBox {
   int left, top, right, bottom;
@@ -92,7 +104,14 @@ class CellCanvas {
   long getComposedPixels() const { return composed_pixels; }
   long getRedrawnPixels() const { return redrawn_pixels; }
 
+  // The ways every canvas uses from its next frame on (a test hook).
+  static void setWays(const CanvasWays &new_ways);
+  static CanvasWays getWays();
+
  private:
+  Texel texel(sf::Color color) const;
+  void withPictureBound(void (*action)(const CellCanvas &, int, int), int top, int bottom) const;
+  bool makePictureTexture(sf::RenderWindow &window);
   bool composable(const CanvasCell &cell) const;
   const GlyphStamp &stamp(char32_t code) const;
   const PixelBox &extent(char32_t code);
@@ -118,8 +137,9 @@ class CellCanvas {
   const sf::Font *p_font;
   unsigned int character_size;
   int width, height;
-  std::vector<std::uint8_t> pixels;                     // RGBA, top row first.
-  std::unique_ptr<sf::Texture> p_texture;               // The composed picture, uploaded.
+  std::vector<std::uint8_t> pixels;        // RGBA, top row first.
+  std::unique_ptr<sf::Texture> p_texture;  // The composed picture, uploaded.
+  bool window_order;                       // The picture in memory and its texture hold blue first.
   std::unique_ptr<sf::RenderTexture> p_render_texture;  // For frames of cells off whole pixels.
   int idle_frames;  // Frames the other way of making pictures has gone unused.
   bool render_texture_failed;

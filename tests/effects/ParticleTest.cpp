@@ -260,6 +260,17 @@ TEST_F(ParticleWorld, GeneralFormClassChoosesParticleOrFirework) {
       ov::WorldManager::getInstance().markForDelete(p);
     ov::WorldManager::getInstance().update();
   }
+  // The named classes choose as their integers do.
+  for (ov::ParticleClass named : {ov::PLAIN_PARTICLE, ov::FIREWORK_PARTICLE}) {
+    EXPECT_EQ(ov::addParticles(1, 0, Vector(5, 5), 0, Vector(0, 1), 0, 2, 0, 0.1f, 0, 5, 0, 255, 0,
+                               1, 1, 1, 0, named),
+              0);
+    ASSERT_EQ(allParticles().size(), 1u);
+    EXPECT_EQ(allParticles()[0]->getType(),
+              named == ov::FIREWORK_PARTICLE ? "Firework" : "Particle");
+    ov::WorldManager::getInstance().markForDelete(allParticles()[0]);
+    ov::WorldManager::getInstance().update();
+  }
 }
 
 // The sum is kept in 8 bits: past 255 it wraps to 0 and below 0 to 255.

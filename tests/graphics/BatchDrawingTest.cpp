@@ -28,6 +28,7 @@
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"
+#include "graphics/CellCanvas.h"
 
 namespace {
 
@@ -799,6 +800,48 @@ TEST_P(RetainedDrawing, ShowsEachFrameAsDrawnCellByCellRedrawingOnlyWhatChanged)
       EXPECT_EQ(display().getFrameDrawCalls(), 1);
     }
   }
+}
+
+// What the X server shows once two looks agree (a frame shown reaches the
+// server a little later).
+sf::Image settledWindow() {
+  sf::Image last = shownWindow();
+  for (int attempt = 0; attempt < 20; attempt++) {
+    sf::sleep(sf::milliseconds(20));
+    sf::Image now = shownWindow();
+    std::string where;
+    if (differences(now, last, where) == 0)
+      break;
+    last = now;
+  }
+  return last;
+}
+
+// The picture kept in the window's own pixel order is copied into the window
+// as it is; kept red first, it is converted on the way. Every frame of the
+// run shows the very same pixels either way.
+TEST_P(RetainedDrawing, ShowsTheSameFramesWhicheverOrderThePictureIsKeptIn) {
+  std::vector<sf::Image> red_first;
+  for (bool window_order : {false, true}) {
+    ov::CanvasWays ways;
+    ways.window_order = window_order;
+    ov::CellCanvas::setWays(ways);
+    ASSERT_NO_FATAL_FAILURE(start(RETAINED_EXACT));
+    for (size_t i = 0; i < sequence().size(); i++) {
+      SCOPED_TRACE(sequence()[i].first);
+      sequence()[i].second();
+      display().swapBuffers();
+      if (!window_order) {
+        red_first.push_back(settledWindow());
+        continue;
+      }
+      sf::Image shown = shownOnceLike(red_first[i], 0, 0);
+      std::string where;
+      EXPECT_EQ(differences(shown, red_first[i], where), 0) << where;
+    }
+    display().shutDown();
+  }
+  ov::CellCanvas::setWays(ov::CanvasWays());
 }
 
 INSTANTIATE_TEST_SUITE_P(

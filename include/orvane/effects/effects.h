@@ -5,6 +5,7 @@
 // fills the world, and the title show. Every random choice comes from rand(),
 // so a fixed random seed repeats an effect exactly.
 
+#include <orvane/effects/ParticleClass.h>
 #include <orvane/effects/Precipitation.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
@@ -31,8 +32,18 @@ enum PrecipitationType : int {
 /// [-spread/2, spread/2], an integer one by rand() % spread - spread / 2, the
 /// opacity wrapping past 0 and 255. color_spread moves every non-zero component
 /// by one shared offset, kept within 0 ... 255. A zero direction gives each
-/// particle a random one. particle_class is 0 for Particle, 1 for Firework.
+/// particle a random one. particle_class chooses Particle or Firework.
 /// 0, or -1 on failure (particles already made stay in the world).
+int addParticles(int count, int count_spread, Vector position, float position_spread,
+                 Vector direction, float direction_spread, float size, float size_spread,
+                 float speed, float speed_spread, int age, int age_spread, unsigned char opacity,
+                 signed char opacity_spread, unsigned char r, unsigned char g, unsigned char b,
+                 unsigned char color_spread, ParticleClass particle_class);
+
+/// As above with the class as an integer: 0 for Particle, 1 for Firework; any
+/// other value logs "addParticles(): Type N not defined." and gives -1 when a
+/// particle was to be made.
+/// Deprecated: pass a ParticleClass (PLAIN_PARTICLE, FIREWORK_PARTICLE).
 int addParticles(int count, int count_spread, Vector position, float position_spread,
                  Vector direction, float direction_spread, float size, float size_spread,
                  float speed, float speed_spread, int age, int age_spread, unsigned char opacity,
