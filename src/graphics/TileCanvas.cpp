@@ -92,6 +92,22 @@ const Products &products() {
 
 }  // namespace
 
+void TileStamp::findSpans(int width) {
+  const int height = width > 0 ? (int)(rgba.size() / 4 / (std::size_t)width) : 0;
+  spans.assign((std::size_t)height * 2, 0);
+  for (int y = 0; y < height; y++) {
+    const std::uint8_t *row = &rgba[(std::size_t)y * (std::size_t)width * 4];
+    int first = width, end = 0;
+    for (int x = 0; x < width; x++)
+      if (row[x * 4 + 3] != 0) {
+        first = std::min(first, x);
+        end = x + 1;
+      }
+    spans[(std::size_t)y * 2] = std::min(first, end);
+    spans[(std::size_t)y * 2 + 1] = end;
+  }
+}
+
 bool operator==(const TileCell &a, const TileCell &b) {
   // The code point is left out: blank tiles of different code points look alike.
   return a.cell == b.cell && a.p_stamp == b.p_stamp && a.bg == b.bg && (!a.p_stamp || a.fg == b.fg);
@@ -180,11 +196,20 @@ void TileCanvas::fill(const sf::IntRect &rect, sf::Color color) {
 void TileCanvas::blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf::Color fg) {
   const Products &p = products();
   const std::uint8_t *fr = p.tinted[fg.r], *fgreen = p.tinted[fg.g], *fb = p.tinted[fg.b];
-  const std::uint8_t *s = stamp.rgba.data();
   for (int y = 0; y < rect.height; y++) {
-    std::uint8_t *d = &pixels[((std::size_t)(rect.top + y) * (std::size_t)width + rect.left) * 4];
-    for (int x = 0; x < rect.width; x++, s += 4, d += 4) {
+    const int first = stamp.spans[(std::size_t)y * 2], end = stamp.spans[(std::size_t)y * 2 + 1];
+    const std::uint8_t *s =
+        stamp.rgba.data() + ((std::size_t)y * (std::size_t)rect.width + first) * 4;
+    std::uint8_t *d =
+        pixels.data() + ((std::size_t)(rect.top + y) * (std::size_t)width + rect.left + first) * 4;
+    for (int x = first; x < end; x++, s += 4, d += 4) {
       const unsigned a = s[3];
+      if (a == 255) {  // Blending with full coverage leaves the source as it is.
+        d[0] = fr[s[0]];
+        d[1] = fgreen[s[1]];
+        d[2] = fb[s[2]];
+        continue;
+      }
       if (a == 0)
         continue;
       const std::uint8_t *keep = p.of[255 - a];

@@ -15,6 +15,12 @@ namespace ov {
 /// image pixel already widened to a scale x scale block, in RGBA rows of the cell's width.
 struct TileStamp {
   std::vector<std::uint8_t> rgba;
+  /// Per row, the first column with any coverage and the one after the last (equal when none):
+  /// what blending has to look at. Made by findSpans().
+  std::vector<int> spans;
+
+  /// Finds the spans of a stamp `width` pixels wide from its pixels.
+  void findSpans(int width);
 };
 
 /// One cell of the frame: its grid cell, then what is drawn there, in order: the background

@@ -148,6 +148,7 @@ const TileStamp *TileDrawing::stampOf(char32_t code, const TileAtlas::Piece &pie
       std::memcpy(out, source + (row * image_width + column) * 4, 4);
     }
   }
+  stamp.findSpans(width);
   return &stamp;
 }
 
