@@ -106,6 +106,9 @@ void TileStamp::findSpans(int width) {
     spans[(std::size_t)y * 2] = std::min(first, end);
     spans[(std::size_t)y * 2 + 1] = end;
   }
+  white = true;
+  for (std::size_t i = 0; i < rgba.size() && white; i += 4)
+    white = rgba[i + 3] == 0 || (rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255);
 }
 
 bool operator==(const TileCell &a, const TileCell &b) {
@@ -191,6 +194,26 @@ void TileCanvas::fill(const sf::IntRect &rect, sf::Color color) {
     std::memcpy(row + (std::size_t)y * (std::size_t)width * 4, row, row_bytes);
 }
 
+// A row of a white stamp, the usual tile: the foreground laid over the
+// picture by the stamp's alpha (white times a colour is the colour).
+void TileCanvas::blendWhiteRow(const std::uint8_t *s, std::uint8_t *d, int count, sf::Color fg) {
+  const Products &p = products();
+  const std::uint8_t *r = p.of[fg.r], *g = p.of[fg.g], *b = p.of[fg.b];
+  for (int x = 0; x < count; x++, s += 4, d += 4) {
+    const unsigned a = s[3];
+    if (a == 255) {
+      d[0] = fg.r;
+      d[1] = fg.g;
+      d[2] = fg.b;
+    } else if (a != 0) {
+      const std::uint8_t *keep = p.of[255 - a];
+      d[0] = (std::uint8_t)std::min(r[a] + keep[d[0]], 255);
+      d[1] = (std::uint8_t)std::min(g[a] + keep[d[1]], 255);
+      d[2] = (std::uint8_t)std::min(b[a] + keep[d[2]], 255);
+    }
+  }
+}
+
 // Each pixel: the stamp's colour times the foreground, laid over the picture
 // by the stamp's alpha, as the window blends a textured quad.
 void TileCanvas::blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf::Color fg) {
@@ -202,6 +225,10 @@ void TileCanvas::blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf:
         stamp.rgba.data() + ((std::size_t)y * (std::size_t)rect.width + first) * 4;
     std::uint8_t *d =
         pixels.data() + ((std::size_t)(rect.top + y) * (std::size_t)width + rect.left + first) * 4;
+    if (stamp.white) {
+      blendWhiteRow(s, d, end - first, fg);
+      continue;
+    }
     for (int x = first; x < end; x++, s += 4, d += 4) {
       const unsigned a = s[3];
       if (a == 255) {  // Blending with full coverage leaves the source as it is.

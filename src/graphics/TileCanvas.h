@@ -16,10 +16,12 @@ namespace ov {
 struct TileStamp {
   std::vector<std::uint8_t> rgba;
   /// Per row, the first column with any coverage and the one after the last (equal when none):
-  /// what blending has to look at. Made by findSpans().
+  /// what blending has to look at. Made by findSpans(), with `white`.
   std::vector<int> spans;
+  /// Every pixel with any coverage is white: the foreground alone gives the colour.
+  bool white = false;
 
-  /// Finds the spans of a stamp `width` pixels wide from its pixels.
+  /// Finds the spans, and whether the stamp is white, from the pixels of a stamp `width` wide.
   void findSpans(int width);
 };
 
@@ -89,6 +91,7 @@ class TileCanvas {
                   std::vector<int> &first) const;
   void composeCell(int cell, const TileCell *begin, const TileCell *end, sf::Color clear);
   void blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf::Color fg);
+  static void blendWhiteRow(const std::uint8_t *s, std::uint8_t *d, int count, sf::Color fg);
   void fill(const sf::IntRect &rect, sf::Color color);
   void upload(int top, int bottom);
   int copyToWindow(sf::RenderWindow &window, sf::Color clear_color);
