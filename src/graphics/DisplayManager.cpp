@@ -359,7 +359,7 @@ int DisplayManager::createTextAndRectangle() {
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   p_batch->setCellFit(fit);
   batch_drawing = Config::getInstance().getBatchDrawing();
-  // Tiles are drawn by the batch: the canvas composes font glyphs only.
+  // The canvas composes font glyphs only: tiles have a canvas of their own (TileDrawing).
   retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing() && !p_tiles;
   retained_fractional = Config::getInstance().getRetainedFractional();
   p_batch->setShapesAsPolygons(retained_drawing);

@@ -51,7 +51,9 @@ const int COLUMNS = 13, ROWS = 9;
 struct Case {
   const TileSheet *p_sheet;
   int scale;
-  int window_scale;  // 0: the window as opened; else resized and letterboxed at this scale.
+  // 0: the window as opened; else resized and letterboxed at this scale (-1: shrunk to
+  // two thirds, where no whole-number scale fits and every frame is the batch's).
+  int window_scale;
 };
 
 void PrintTo(const Case &c, std::ostream *os) {
@@ -103,8 +105,10 @@ class TileCanvasFrames : public ::testing::TestWithParam<Case> {
     sf::RenderWindow *p_window = display().getEventWindow();
     p_window->setPosition(sf::Vector2i(0, 0));  // All of it on the screen.
     if (int k = GetParam().window_scale) {
-      const int width = display().getHorizontalPixels() * k + 7;
-      const int height = display().getVerticalPixels() * k + 4;
+      const int width =
+          k > 0 ? display().getHorizontalPixels() * k + 7 : display().getHorizontalPixels() * 2 / 3;
+      const int height =
+          k > 0 ? display().getVerticalPixels() * k + 4 : display().getVerticalPixels() * 2 / 3;
       p_window->setSize(sf::Vector2u((unsigned)width, (unsigned)height));
       display().letterbox(width, height);
     }
@@ -239,6 +243,11 @@ TEST_P(TileCanvasFrames, ShowTheBatchsPixels) {
   for (int f = 0; f < FRAMES; f++)
     EXPECT_EQ(differences(batch[(size_t)f], retained[(size_t)f]), "") << "frame " << f;
 
+  if (GetParam().window_scale < 0) {
+    for (int f = 0; f < FRAMES; f++)
+      EXPECT_EQ(composed[(size_t)f], 0) << "frame " << f;
+    return;
+  }
   // The frames were composed in memory, only as far as they changed.
   const int cell_pixels =
       display().getHorizontalPixels() * display().getVerticalPixels() / (COLUMNS * ROWS);
@@ -262,6 +271,7 @@ std::vector<Case> cases() {
       all.push_back({&sheet, scale, 0});
   all.push_back({&SHEETS[1], 1, 2});
   all.push_back({&SHEETS[3], 2, 3});
+  all.push_back({&SHEETS[0], 2, -1});
   return all;
 }
 
@@ -269,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(Sheets, TileCanvasFrames, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &param_info) {
                            const Case &c = param_info.param;
                            return std::string(c.p_sheet->name) + "Scale" + std::to_string(c.scale) +
-                                  "Window" + std::to_string(c.window_scale);
+                                  "Window" +
+                                  (c.window_scale < 0 ? std::string("Shrunk")
+                                                      : std::to_string(c.window_scale));
                          });
 
 }  // namespace
