@@ -754,8 +754,9 @@ int DisplayManager::swapBuffers() {
   bool stats_drawn = false;
   bool tiles_shown = false;
   if (p_tiles && p_tiles->isKeepingFrame()) {
+    stats_drawn = show_frame_stats;
     if (show_frame_stats)
-      drawFrameStats();
+      drawFrameStats();  // In the title: nothing is drawn over the frame.
     const int calls = p_tiles->present(*p_window, frame_clear_color);
     tiles_shown = calls >= 0;
     if (tiles_shown) {
