@@ -17,7 +17,8 @@
 // and a random true-colour background of its own, every frame: the work of
 // libtcod_bench's BM_LibtcodFullScreenColours.
 //
-// BM_FullScreenTileset draws with a tileset (see there).
+// BM_FullScreenTileset and BM_FullScreenTilesetUnchanged draw with a tileset
+// (see there).
 //
 // BM_RandomScreen fills every cell with a random glyph each frame (from eight
 // screens made up front): its second argument is the alphabet, 0 printable
@@ -242,9 +243,11 @@ void BM_EmptyFrame(benchmark::State &state) { frames(state, 0); }
 // With a tileset: ov-tileset.png (16 x 16 tiles of 12 x 20 pixels in code page
 // 437 order, made from the shipped font at build time) in the same 960 x 1000
 // window of 80 x 50 cells, every cell a random one of its 256 glyphs in a
-// random true colour on a random true-colour background, every frame: what
-// libtcod's BM_LibtcodFullScreenTileset draws. Mode 0 cell by cell, 1 batch.
-void BM_FullScreenTileset(benchmark::State &state) {
+// random true colour on a random true-colour background: a new screen every
+// frame, or (unchanged) the same one every frame. What libtcod_bench's
+// BM_LibtcodFullScreenTileset and BM_LibtcodFullScreenTilesetUnchanged draw.
+// Mode 0 cell by cell, 1 batch, 2 retained (composed in memory).
+void fullScreenTileset(benchmark::State &state, bool unchanged) {
   setenv("ORVANE_LOG", "/dev/null", 1);
   ov::Config::getInstance().loadConfig(
       "headless:false,window_horizontal_chars:80,window_vertical_chars:50,"
@@ -259,6 +262,8 @@ void BM_FullScreenTileset(benchmark::State &state) {
   ov::DisplayManager &display = ov::DisplayManager::getInstance();
   Random random;
   for (auto _ : state) {
+    if (unchanged)
+      random = Random();
     for (int y = 0; y < ROWS; y++)
       for (int x = 0; x < COLUMNS; x++) {
         unsigned int r = random.next(), s = random.next();
@@ -272,6 +277,9 @@ void BM_FullScreenTileset(benchmark::State &state) {
   setCounters(state);
   stopDisplay();
 }
+
+void BM_FullScreenTileset(benchmark::State &state) { fullScreenTileset(state, false); }
+void BM_FullScreenTilesetUnchanged(benchmark::State &state) { fullScreenTileset(state, true); }
 
 }  // namespace
 
@@ -288,11 +296,10 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark("BM_FortyPercentScreen", BM_FortyPercentScreen),
         benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame)})
     p_bench->ArgName("batch")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_FullScreenTileset", BM_FullScreenTileset)
-      ->ArgName("batch")
-      ->Arg(1)
-      ->Arg(0)
-      ->Unit(benchmark::kMillisecond);
+  for (auto *p_bench : {benchmark::RegisterBenchmark("BM_FullScreenTileset", BM_FullScreenTileset),
+                        benchmark::RegisterBenchmark("BM_FullScreenTilesetUnchanged",
+                                                     BM_FullScreenTilesetUnchanged)})
+    p_bench->ArgName("batch")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_RandomScreen", BM_RandomScreen)
       ->ArgNames({"batch", "alphabet"})
       ->ArgsProduct({{2, 1, 0}, {0, 1, 2}})

@@ -5,7 +5,8 @@
 // background every frame. Each renderer is one variant: renderer:0 is libtcod's OpenGL 2 renderer
 // (the console drawn by a shader), renderer:1 its SDL2 renderer on SDL's software driver.
 //
-// BM_LibtcodFullScreenTileset draws with a tileset instead (see there).
+// BM_LibtcodFullScreenTileset and BM_LibtcodFullScreenTilesetUnchanged draw
+// with a tileset instead (see there).
 //
 // Built only when libtcod (Debian's libtcod-dev) is installed; for this
 // comparison alone: the engine never uses it. Needs an X display (xvfb-run)
@@ -151,9 +152,10 @@ void BM_LibtcodEmptyFrame(benchmark::State &state) {
 // With a tileset: ov-tileset.png (16 x 16 tiles of 12 x 20 pixels in code page
 // 437 order, made from the shipped font at build time), the same 80 x 50 cells
 // in the same 960 x 1000 pixels, every cell a random one of its 256 glyphs in a
-// random true colour on a random true-colour background, every frame. The
-// engine's BM_FullScreenTileset draws the same.
-void BM_LibtcodFullScreenTileset(benchmark::State &state) {
+// random true colour on a random true-colour background: a new screen every
+// frame, or (unchanged) the same one every frame. The engine's
+// BM_FullScreenTileset and BM_FullScreenTilesetUnchanged draw the same.
+void fullScreenTileset(benchmark::State &state, bool unchanged) {
   Peer peer;
   peer.p_tileset = TCOD_tileset_load("ov-tileset.png", 16, 16, 256, TCOD_CHARMAP_CP437);
   if (!peer.p_tileset || !peer.start((int)state.range(0))) {
@@ -162,6 +164,8 @@ void BM_LibtcodFullScreenTileset(benchmark::State &state) {
   }
   Random random;
   for (auto _ : state) {
+    if (unchanged)
+      random = Random();
     for (int y = 0; y < ROWS; y++)
       for (int x = 0; x < COLUMNS; x++) {
         unsigned int r = random.next(), s = random.next();
@@ -172,6 +176,11 @@ void BM_LibtcodFullScreenTileset(benchmark::State &state) {
       }
     TCOD_context_present(peer.p_context, peer.p_console, nullptr);
   }
+}
+
+void BM_LibtcodFullScreenTileset(benchmark::State &state) { fullScreenTileset(state, false); }
+void BM_LibtcodFullScreenTilesetUnchanged(benchmark::State &state) {
+  fullScreenTileset(state, true);
 }
 
 }  // namespace
@@ -188,7 +197,9 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark("BM_LibtcodFullScreenUnchanged",
                                      BM_LibtcodFullScreenUnchanged),
         benchmark::RegisterBenchmark("BM_LibtcodEmptyFrame", BM_LibtcodEmptyFrame),
-        benchmark::RegisterBenchmark("BM_LibtcodFullScreenTileset", BM_LibtcodFullScreenTileset)})
+        benchmark::RegisterBenchmark("BM_LibtcodFullScreenTileset", BM_LibtcodFullScreenTileset),
+        benchmark::RegisterBenchmark("BM_LibtcodFullScreenTilesetUnchanged",
+                                     BM_LibtcodFullScreenTilesetUnchanged)})
     p_bench->ArgName("renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -359,7 +359,7 @@ int DisplayManager::createTextAndRectangle() {
   p_batch->reset(&font, p_text->getCharacterSize(), true, p_coverage.get());
   p_batch->setCellFit(fit);
   batch_drawing = Config::getInstance().getBatchDrawing();
-  // Tiles are drawn by the batch: the canvas composes font glyphs only.
+  // The canvas composes font glyphs only: tiles have a canvas of their own (TileDrawing).
   retained_drawing = batch_drawing && Config::getInstance().getRetainedDrawing() && !p_tiles;
   retained_fractional = Config::getInstance().getRetainedFractional();
   p_batch->setShapesAsPolygons(retained_drawing);
@@ -610,6 +610,9 @@ int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
   cell.glyph_box =
       CellBox{cell.box.left + sx, cell.box.top + sy, cell.box.right + sx, cell.box.bottom + sy};
   if (p_tiles && p_tiles->draws(code)) {
+    if (p_tiles->keep(cell.box, cell.glyph_box, code, color, cell.background))
+      return 0;
+    drawFrameInWindow();
     tile_vertices.clear();
     p_tiles->appendCell(tile_vertices, cell.box, cell.glyph_box, code, color, cell.background);
     p_batch->addVertices(tile_vertices);
@@ -617,6 +620,8 @@ int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
       p_batch->flush(*p_window);
     return 0;
   }
+  if (p_tiles)
+    drawFrameInWindow();  // The engine's lines: the tiles kept so far go first.
   cell.origin = p_batch->glyphOrigin(code, cell.glyph_box);
   cell.code = code;
   cell.color = color;
@@ -747,6 +752,20 @@ int DisplayManager::swapBuffers() {
   if (canvas_frame && !retained_fractional && !p_canvas->isPendingComposable())
     drawFrameInWindow();
   bool stats_drawn = false;
+  bool tiles_shown = false;
+  if (p_tiles && p_tiles->isKeepingFrame()) {
+    stats_drawn = show_frame_stats;
+    if (show_frame_stats)
+      drawFrameStats();  // In the title: nothing is drawn over the frame.
+    const int calls = p_tiles->present(*p_window, frame_clear_color);
+    tiles_shown = calls >= 0;
+    if (tiles_shown) {
+      frame_draw_calls = calls;
+      frame_vertices = 0;  // A copy of the composed frame, or nothing at all.
+    } else {
+      drawFrameInWindow();  // The window does not show the grid at a whole scale.
+    }
+  }
   if (canvas_frame) {
     stats_drawn = show_frame_stats;
     if (show_frame_stats)
@@ -756,7 +775,7 @@ int DisplayManager::swapBuffers() {
     if (frame_draw_calls < 0)
       drawFrameInWindow();  // The canvas could not be made.
   }
-  if (!canvas_frame) {
+  if (!canvas_frame && !tiles_shown) {
     flushBatch();
     frame_draw_calls = p_batch->takeDrawCalls();
     frame_vertices = p_batch->takeVertices();
@@ -771,10 +790,12 @@ int DisplayManager::swapBuffers() {
   }
   // A retained frame overwrites the whole window, and one drawn in the window
   // clears it first (drawFrameInWindow): only the other modes clear here.
-  if (!p_canvas)
+  if (!p_canvas && !(p_tiles && p_tiles->isRetained()))
     p_window->clear(background_color);
   frame_clear_color = background_color;
   canvas_frame = p_canvas != nullptr;
+  if (p_tiles)
+    p_tiles->beginFrame();
 
   if (shake_duration > 0) {
     shake_x = shakeOffset(shake_x_severity);
@@ -850,6 +871,14 @@ sf::RenderWindow *DisplayManager::getEventWindow() const { return p_window; }
 // the rest of it follows there: something is drawn (or read) in the window
 // directly, or the frame holds what the canvas cannot compose exactly.
 void DisplayManager::drawFrameInWindow() const {
+  if (p_tiles && p_tiles->isKeepingFrame()) {
+    if (!p_window || !p_batch)
+      return;
+    p_window->clear(frame_clear_color);
+    std::vector<sf::Vertex> vertices;
+    p_tiles->abandonFrame(vertices);
+    p_batch->addVertices(vertices);
+  }
   if (!canvas_frame)
     return;
   canvas_frame = false;
@@ -862,6 +891,8 @@ void DisplayManager::drawFrameInWindow() const {
 }
 
 long DisplayManager::getFrameComposedPixels() const {
+  if (p_tiles)
+    return p_tiles->getComposedPixels();
   return p_canvas ? p_canvas->getComposedPixels() : 0;
 }
 

@@ -75,6 +75,7 @@ bool TileAtlas::build(const Tileset &tileset, int new_scale) {
 int TileAtlas::getCellWidth() const { return tile_width * scale; }
 int TileAtlas::getCellHeight() const { return tile_height * scale; }
 const sf::Texture &TileAtlas::getTexture() const { return texture; }
+const sf::Image &TileAtlas::getImage() const { return image; }
 sf::Vector2f TileAtlas::getWhiteTexel() const { return {WHITE_SIZE / 2.0f, WHITE_SIZE / 2.0f}; }
 
 bool TileAtlas::find(char32_t code_point, Piece &piece) const {

@@ -37,6 +37,8 @@ class TileAtlas {
   int getCellHeight() const;
   /// The texture every piece is on.
   const sf::Texture &getTexture() const;
+  /// What the texture holds, in memory.
+  const sf::Image &getImage() const;
   /// A texture coordinate inside the white square.
   sf::Vector2f getWhiteTexel() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
@@ -62,6 +63,12 @@ bool TileDrawing::start(const sf::Font *p_new_font, unsigned int new_glyph_size,
   p_coverage = p_new_coverage;
   fit = new_fit;
   failed.clear();
+  stamps.clear();
+  const Config &config = Config::getInstance();
+  retained = config.getBatchDrawing() && config.getRetainedDrawing();
+  keeping_frame = retained;
+  canvas.reset(config.getWindowHorizontalChars(), config.getWindowVerticalChars(), getCellWidth(),
+               getCellHeight());
   return atlas.build(tileset, scale);
 }
 
@@ -100,13 +107,86 @@ bool TileDrawing::addFallback(char32_t code) {
   return true;
 }
 
+// The piece that draws a code point, its fallback glyph added the first time;
+// false (a blank piece) when there is none.
+bool TileDrawing::pieceOf(char32_t code, TileAtlas::Piece &piece) {
+  piece = TileAtlas::Piece{sf::IntRect(), true};
+  if (atlas.find(code, piece))
+    return true;
+  if (!failed.count(code) && addFallback(code) && atlas.find(code, piece))
+    return true;
+  failed.insert(code);
+  return false;
+}
+
 void TileDrawing::appendCell(std::vector<sf::Vertex> &vertices, const CellBox &box,
                              const CellBox &glyph_box, char32_t code, sf::Color fg, sf::Color bg) {
-  TileAtlas::Piece piece{sf::IntRect(), true};
-  if (!atlas.find(code, piece) && !failed.count(code) &&
-      !(addFallback(code) && atlas.find(code, piece)))
-    failed.insert(code);
+  TileAtlas::Piece piece;
+  pieceOf(code, piece);
   atlas.appendCell(vertices, rectOf(box), rectOf(glyph_box), piece, fg, bg);
 }
+
+// The piece at the cell's size, sampled as the window samples the texture
+// nearest-neighbour: a tile's pixel x / scale, a fallback glyph's one for one.
+const TileStamp *TileDrawing::stampOf(char32_t code, const TileAtlas::Piece &piece) {
+  if (piece.blank)
+    return nullptr;
+  auto found = stamps.find(code);
+  if (found != stamps.end())
+    return &found->second;
+  const int width = getCellWidth(), height = getCellHeight();
+  const sf::Image &image = atlas.getImage();
+  const sf::Uint8 *source = image.getPixelsPtr();
+  const std::size_t image_width = image.getSize().x;
+  TileStamp &stamp = stamps[code];
+  stamp.rgba.resize((std::size_t)width * (std::size_t)height * 4);
+  std::uint8_t *out = stamp.rgba.data();
+  for (int y = 0; y < height; y++) {
+    const std::size_t row = (std::size_t)(piece.rect.top + y * piece.rect.height / height);
+    for (int x = 0; x < width; x++, out += 4) {
+      const std::size_t column = (std::size_t)(piece.rect.left + x * piece.rect.width / width);
+      std::memcpy(out, source + (row * image_width + column) * 4, 4);
+    }
+  }
+  stamp.findSpans(width);
+  return &stamp;
+}
+
+bool TileDrawing::isRetained() const { return retained; }
+bool TileDrawing::isKeepingFrame() const { return keeping_frame; }
+
+bool TileDrawing::keep(const CellBox &box, const CellBox &glyph_box, char32_t code, sf::Color fg,
+                       sf::Color bg) {
+  if (!keeping_frame || !(box == glyph_box) || (bg.a != 0 && bg.a != 255))
+    return false;
+  const int cell = canvas.cellAt(box.left, box.top, box.right, box.bottom);
+  if (cell < 0) {
+    // Wholly outside the grid, nothing of it shows: kept out of the frame.
+    return box.right <= 0 || box.bottom <= 0 || box.left >= (float)canvas.getWidth() ||
+           box.top >= (float)canvas.getHeight();
+  }
+  TileAtlas::Piece piece;
+  pieceOf(code, piece);
+  canvas.add(TileCell{cell, code, stampOf(code, piece), fg, bg});
+  return true;
+}
+
+void TileDrawing::abandonFrame(std::vector<sf::Vertex> &vertices) {
+  for (const TileCell &cell : canvas.getPending()) {
+    const sf::IntRect r = canvas.cellRect(cell.cell);
+    const CellBox box{(float)r.left, (float)r.top, (float)(r.left + r.width),
+                      (float)(r.top + r.height)};
+    appendCell(vertices, box, box, cell.code, cell.fg, cell.bg);
+  }
+  canvas.abandonFrame();
+  keeping_frame = false;
+}
+
+int TileDrawing::present(sf::RenderWindow &window, sf::Color clear_color) {
+  return canvas.present(window, clear_color);
+}
+
+void TileDrawing::beginFrame() { keeping_frame = retained; }
+long TileDrawing::getComposedPixels() const { return canvas.getComposedPixels(); }
 
 }  // namespace ov
