@@ -59,6 +59,9 @@ void mixFloat(std::uint64_t *p_hash, float value) {
 WorldManager::WorldManager() : p_view_following(nullptr) {
   setType("WorldManager");
   object_delivery::set(deliverToObject);
+  // Made first, so that it outlives the world at exit: an object destroyed then
+  // still tells the display the new count.
+  DisplayManager::getInstance();
 }
 
 WorldManager::~WorldManager() {}
