@@ -29,10 +29,10 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventPath.h>
 #include <orvane/loop/GameManager.h>
-#include <orvane/path/PathFind.h>
-#include <orvane/path/PathManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
+#include <orvane/world/PathFind.h>
+#include <orvane/world/PathManager.h>
 #include <orvane/world/WorldManager.h>
 #include "level.h"
 

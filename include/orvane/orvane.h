@@ -8,6 +8,7 @@
 #include <orvane/core/AttributeText.h>
 #include <orvane/core/Clock.h>
 #include <orvane/core/Config.h>
+#include <orvane/core/Event.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/Manager.h>
 #include <orvane/core/text.h>
@@ -19,7 +20,6 @@
 #include <orvane/effects/Splash.h>
 #include <orvane/effects/SplashOrvane.h>
 #include <orvane/effects/effects.h>
-#include <orvane/events/Event.h>
 #include <orvane/events/EventCollision.h>
 #include <orvane/events/EventJoystick.h>
 #include <orvane/events/EventKeyboard.h>
@@ -54,12 +54,12 @@
 #include <orvane/input/InputManager.h>
 #include <orvane/loop/GameManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/path/PathFind.h>
-#include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
 #include <orvane/resources/RexPaint.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
+#include <orvane/world/PathFind.h>
+#include <orvane/world/PathManager.h>
 #include <orvane/world/SceneGraph.h>
 #include <orvane/world/TextBox.h>
 #include <orvane/world/ViewObject.h>

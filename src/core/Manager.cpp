@@ -3,9 +3,22 @@
 #include <algorithm>
 #include <new>
 
+#include <orvane/core/Event.h>
 #include <orvane/core/LogManager.h>
+#include "core/object_delivery.h"
 
 namespace ov {
+
+namespace object_delivery {
+
+namespace {
+Deliver registered = nullptr;  // Constant-initialized.
+}  // namespace
+
+void set(Deliver deliver) { registered = deliver; }
+Deliver get() { return registered; }
+
+}  // namespace object_delivery
 
 namespace {
 
@@ -90,6 +103,38 @@ int Manager::unregisterInterest(Object *p_o, std::string event_type) {
     return 0;
   }
   return -1;
+}
+
+int Manager::onEvent(const Event *p_event) const {
+  LogManager &log = LogManager::getInstance();
+  std::string event_type = p_event->getType();
+  if (event_type == UNDEFINED_EVENT) {
+    log.writeLog(1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", type.c_str(),
+                 event_type.c_str());
+    return 0;
+  }
+  if (!isValid(event_type)) {
+    log.writeLog(1, "Manager(%s)::onEvent(): Error! Event type %s not valid.", type.c_str(),
+                 event_type.c_str());
+    return 0;
+  }
+  object_delivery::Deliver deliver = object_delivery::get();
+  int count = 0;
+  for (int i = 0; i < event_list_count; i++) {
+    if (event_name[i] != event_type)
+      continue;
+    if (!deliver) {  // Only a list filled with objects that were never made.
+      log.writeLog(1, "Manager(%s)::onEvent(): Error! No object delivery registered.",
+                   type.c_str());
+      return 0;
+    }
+    // Walk a copy, so handlers may register and unregister while we deliver.
+    std::vector<Object *> interested = obj_list[i];
+    for (Object *p_o : interested)
+      if (deliver(p_o, p_event))
+        count++;
+  }
+  return count;
 }
 
 }  // namespace ov

@@ -11,8 +11,6 @@ bool game_over = false;
 // Atomic: the log manager stamps lines written on other threads with it.
 std::atomic<int> step_count{0};
 int frame_time = 0;
-StepManagerSource step_manager_source = nullptr;
-ShutDownAction shut_down_action = nullptr;
 }  // namespace
 
 bool gameOver() { return game_over; }
@@ -23,15 +21,6 @@ void setStepCount(int new_step_count) {
 }
 int frameTime() { return frame_time; }
 void setFrameTime(int new_frame_time) { frame_time = new_frame_time; }
-
-void setStepManagerSource(StepManagerSource source) { step_manager_source = source; }
-Manager *stepManager() { return step_manager_source ? step_manager_source() : nullptr; }
-
-void setShutDownAction(ShutDownAction action) { shut_down_action = action; }
-void shutDownEngine() {
-  if (shut_down_action)
-    shut_down_action();
-}
 
 }  // namespace loop_state
 }  // namespace ov

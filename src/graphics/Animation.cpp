@@ -2,13 +2,14 @@
 
 #include <climits>
 
+#include <orvane/core/AttributeText.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/core/text.h>
-#include "graphics/hooks.h"
 
 namespace ov {
 
-Animation::Animation() : p_sprite(nullptr), index(0), slowdown_count(0), modified(true) {}
+Animation::Animation()
+    : p_sprite(nullptr), index(0), slowdown_count(0), modified(true), sprite_finder(nullptr) {}
 
 void Animation::setSprite(Sprite *p_new_sprite) {
   if (p_new_sprite)
@@ -82,31 +83,40 @@ std::string Animation::serialize(std::string attr) {
          ",sprite_slowdown_count:" + toString(slowdown_count) + ",";
 }
 
-int Animation::deserialize(std::string text) {
+int Animation::deserialize(std::string text) { return deserialize(text, sprite_finder); }
+
+int Animation::deserialize(std::string text, SpriteFinder find_sprite) {
   LogManager &log = LogManager::getInstance();
-  match(text, "");
-  std::string value = match("", "sprite_name");
+  AttributeText items(text);
+  std::string value = items.get("sprite_name");
   if (!value.empty()) {
     log.writeLog(20, "Animation::deserialize(): sprite_name is '%s'", value.c_str());
-    Sprite *p_found = graphics_hooks::findSprite(value);
+    if (!find_sprite)
+      log.writeLog("Animation::deserialize(): Error! No sprite finder to look '%s' up.",
+                   value.c_str());
+    Sprite *p_found = find_sprite ? find_sprite(value) : nullptr;
     if (p_found)
       setSprite(p_found);
     else
       log.writeLog("Animation::Match(): Sprite '%s' not found", value.c_str());
     setName(value);
   }
-  value = match("", "sprite_index");
+  value = items.get("sprite_index");
   if (!value.empty()) {
     log.writeLog(20, "Animation::deserialize(): sprite_index is %d", toInt(value));
     setIndex(toInt(value));
   }
-  value = match("", "sprite_slowdown_count");
+  value = items.get("sprite_slowdown_count");
   if (!value.empty()) {
     log.writeLog(20, "Animation::deserialize(): sprite_slowdown_count is %d", toInt(value));
     setSlowdownCount(toInt(value));
   }
   return 0;
 }
+
+void Animation::setSpriteFinder(SpriteFinder finder) { sprite_finder = finder; }
+
+Animation::SpriteFinder Animation::getSpriteFinder() const { return sprite_finder; }
 
 Box Animation::getBox() const {
   if (!p_sprite)

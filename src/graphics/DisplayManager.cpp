@@ -20,7 +20,6 @@
 #include "graphics/TileDrawing.h"
 #include "graphics/font_path.h"
 #include "graphics/frame_stats_title.h"
-#include "graphics/hooks.h"
 #include "graphics/x11.h"
 
 namespace ov {
@@ -60,7 +59,10 @@ DisplayManager::DisplayManager()
       show_frame_stats(false),
       frame_work_time(0),
       frame_draw_calls(0),
-      frame_vertices(0) {
+      frame_vertices(0),
+      view_corner(0, 0),
+      object_count(0),
+      key_repeat(true) {
   setType("DisplayManager");
 }
 
@@ -247,7 +249,7 @@ int DisplayManager::createWindow(bool want_full_screen, const sf::VideoMode &des
   p_window->setMouseCursorVisible(config.getShowMouse());
   p_window->setVerticalSyncEnabled(true);
   // The input manager turned key repeat off on the window it started with.
-  if (graphics_hooks::keyRepeatOff())
+  if (!key_repeat)
     p_window->setKeyRepeatEnabled(false);
   full_screen = want_full_screen;
   resetCanvas();
@@ -603,7 +605,7 @@ CellBox DisplayManager::cellBox(Vector view) const {
 int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
                              const sf::Color *background) {
   CellDraw cell;
-  cell.box = cellBox(world_pos - graphics_hooks::viewCorner());
+  cell.box = cellBox(world_pos - view_corner);
   cell.background = background ? *background : sf::Color::Transparent;
   // The glyph shakes with its own cell, and stays inside it.
   float sx = (float)shake_x, sy = (float)shake_y;
@@ -911,13 +913,17 @@ void DisplayManager::flushBatch() const {
 int DisplayManager::getFrameDrawCalls() const { return frame_draw_calls; }
 long DisplayManager::getFrameVertices() const { return frame_vertices; }
 void DisplayManager::setFrameWorkTime(long long microseconds) { frame_work_time = microseconds; }
+void DisplayManager::setViewCorner(Vector corner) { view_corner = corner; }
+Vector DisplayManager::getViewCorner() const { return view_corner; }
+void DisplayManager::setObjectCount(int count) { object_count = count; }
+void DisplayManager::setKeyRepeat(bool new_key_repeat) { key_repeat = new_key_repeat; }
 
 // The frame's work time, draw calls and the objects in the world, in the
 // window's title.
 void DisplayManager::drawFrameStats() {
   if (p_window)  // In the title: nothing drawn, so the frame measured is the game's alone.
     showFrameStatsInTitle(*p_window, Config::getInstance().getWindowTitle(), frame_work_time,
-                          frame_draw_calls, graphics_hooks::objectCount());
+                          frame_draw_calls, object_count);
 }
 
 }  // namespace ov

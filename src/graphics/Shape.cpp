@@ -10,7 +10,6 @@
 #include <orvane/core/text.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/utility.h>
-#include "graphics/hooks.h"
 
 namespace ov {
 
@@ -101,7 +100,7 @@ void Shape::draw(Vector world_pos) {
     log.writeLog(5, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
-  Vector p = spacesToPixels(world_pos - graphics_hooks::viewCorner());
+  Vector p = spacesToPixels(world_pos - DisplayManager::getInstance().getViewCorner());
   if (color != CUSTOM)
     colorToRGB(color, red, green, blue);
 

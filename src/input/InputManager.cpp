@@ -14,7 +14,6 @@
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/utility.h>
 #include "core/loop_state.h"
-#include "graphics/hooks.h"
 #include "graphics/x11.h"
 
 namespace ov {
@@ -153,14 +152,6 @@ bool isTypedCharacter(char32_t code) {
 
 bool isTrackedKey(sf::Keyboard::Key code) { return code >= 0 && code < sf::Keyboard::KeyCount; }
 
-// A window the display makes anew (full screen and back) keeps key repeat off
-// while this manager runs, unless the game asked for it.
-bool keyRepeatOff() {
-  InputManager &input = InputManager::getInstance();
-  return input.isStarted() && !input.getKeyRepeat();
-}
-const bool HOOKS_INSTALLED = (graphics_hooks::setKeyRepeatOffSource(keyRepeatOff), true);
-
 }  // namespace
 
 InputManager::InputManager()
@@ -201,6 +192,7 @@ int InputManager::startUp() {
   }
   // Without this a held key would also arrive as a stream of repeated presses.
   std::fill(std::begin(held), std::end(held), false);
+  display.setKeyRepeat(key_repeat);  // A window made anew (full screen and back) keeps it.
   if (sf::RenderWindow *p_window = display.getEventWindow()) {
     p_window->setKeyRepeatEnabled(key_repeat);
     if (key_repeat)
@@ -223,6 +215,7 @@ int InputManager::startUp() {
 void InputManager::shutDown() {
   keymap().close();
   LogManager &log = LogManager::getInstance();
+  DisplayManager::getInstance().setKeyRepeat(true);
   if (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow()) {
     p_window->setKeyRepeatEnabled(true);
     log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
@@ -240,6 +233,7 @@ void InputManager::setKeyRepeat(bool new_key_repeat) {
   key_repeat = new_key_repeat;
   if (!isStarted())
     return;  // startUp() applies it.
+  DisplayManager::getInstance().setKeyRepeat(key_repeat);
   if (sf::RenderWindow *p_window = DisplayManager::getInstance().getEventWindow())
     p_window->setKeyRepeatEnabled(key_repeat);
 }

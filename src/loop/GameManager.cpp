@@ -16,14 +16,15 @@
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
-#include <orvane/path/PathManager.h>
 #include <orvane/resources/ResourceManager.h>
+#include <orvane/world/PathManager.h>
 #include <orvane/world/WorldManager.h>
 #include "core/log_internal.h"
 #include "core/loop_state.h"
 #include "graphics/ScreenshotWriter.h"
 #include "platform/platform.h"
 #include "replay/Replay.h"
+#include "world/step_interests.h"
 
 namespace ov {
 
@@ -31,13 +32,11 @@ namespace {
 const char *const STARS = "****************************************************";
 const int TIMER_REFUSED = 97;  // The answer of a timer that cannot give 1 ms.
 
-// The modules below reach the loop only through these: objects register for
-// step events with the game manager, and the network's signal clean-up stops
-// the whole engine.
-Manager *stepManager() { return &GameManager::getInstance(); }
-void shutDownEngine() { GameManager::getInstance().shutDown(); }
-const bool HOOKS_INSTALLED = (loop_state::setStepManagerSource(stepManager),
-                              loop_state::setShutDownAction(shutDownEngine), true);
+// The end of both signal handlers: the engine stopped in order, the process ended.
+[[noreturn]] void shutDownAndExit(int signal) {
+  GameManager::getInstance().shutDown();
+  std::exit(signal);
+}
 
 // Of the lines written while start-up failed, the one that says why: the
 // manager's own explanation rather than the library's, a warning only when
@@ -93,6 +92,13 @@ GameManager &GameManager::getInstance() {
 }
 
 bool GameManager::isValid(std::string event_type) const { return event_type == STEP_EVENT; }
+
+int GameManager::onEvent(const Event *p_event) const {
+  int count = Manager::onEvent(p_event);
+  if (p_event->getType() == STEP_EVENT)
+    count += stepInterests().onEvent(p_event);
+  return count;
+}
 
 int GameManager::startUp() {
   LogManager &log = LogManager::getInstance();
@@ -311,8 +317,17 @@ int GameManager::getStepCount() const { return loop_state::stepCount(); }
 
 void doShutDown(int signal) {
   LogManager::getInstance().writeLog(1, "doShutDown(): Signal is %d.  Shutting down.", signal);
-  GameManager::getInstance().shutDown();
-  std::exit(signal);
+  shutDownAndExit(signal);
+}
+
+// Declared with the network manager, where games look for it; defined here,
+// since it stops the whole engine the way doShutDown() does.
+void cleanUp(int signal) {
+  LogManager &log = LogManager::getInstance();
+  log.writeLog("NetworkManager cleanUp(): Signal is %d. Shutting down.", signal);
+  NetworkManager::getInstance().shutDown();
+  log.writeLog("NetworkManager cleanUp(): Calling game manager shutdown.");
+  shutDownAndExit(signal);
 }
 
 }  // namespace ov

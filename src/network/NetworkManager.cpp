@@ -5,7 +5,6 @@
 
 #include <orvane/core/Config.h>
 #include <orvane/core/LogManager.h>
-#include "core/loop_state.h"
 #include "platform/platform.h"
 
 namespace ov {
@@ -372,14 +371,5 @@ void NetworkManager::setMaxConnections(int new_max_connections) {
 int NetworkManager::getMaxConnections() const { return max_connections; }
 
 int NetworkManager::getNumConnections() const { return (int)m_connected_socks.size(); }
-
-void cleanUp(int signal) {
-  LogManager &log = LogManager::getInstance();
-  log.writeLog("NetworkManager cleanUp(): Signal is %d. Shutting down.", signal);
-  NetworkManager::getInstance().shutDown();
-  log.writeLog("NetworkManager cleanUp(): Calling game manager shutdown.");
-  loop_state::shutDownEngine();
-  std::exit(signal);
-}
 
 }  // namespace ov

@@ -12,16 +12,11 @@
 #include <orvane/core/text.h>
 #include <orvane/core/utf8.h>
 #include <orvane/graphics/Rgb.h>
-#include "graphics/hooks.h"
 #include "resources/RexSprite.h"
 
 namespace ov {
 
 namespace {
-
-// An animation read from text, in the graphics below, finds its sprite here.
-Sprite *findSprite(std::string label) { return ResourceManager::getInstance().getSprite(label); }
-const bool HOOKS_INSTALLED = (graphics_hooks::setSpriteFinder(findSprite), true);
 
 typedef std::vector<std::string> Lines;
 

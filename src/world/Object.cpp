@@ -19,9 +19,10 @@
 #include <orvane/input/InputManager.h>
 #include <orvane/network/NetworkManager.h>
 #include <orvane/resources/ResourceManager.h>
+#include <orvane/world/PathFind.h>
+#include <orvane/world/PathManager.h>
 #include <orvane/world/WorldManager.h>
-#include "core/loop_state.h"
-#include "world/path_hooks.h"
+#include "world/step_interests.h"
 
 namespace ov {
 
@@ -39,16 +40,20 @@ int takeId() {
 }
 
 // The manager that keeps the interest lists for an event type. Step events
-// are the game manager's, reached through the loop state since the loop sits
-// above the world; without it linked in, the world manager refuses them.
+// are kept here in the world, and the game manager hands each step to them.
 Manager &managerFor(const std::string &event_type) {
-  if (event_type == STEP_EVENT && loop_state::stepManager())
-    return *loop_state::stepManager();
+  if (event_type == STEP_EVENT)
+    return stepInterests();
   if (InputManager::getInstance().isValid(event_type))  // Keyboard, text, mouse, joystick.
     return InputManager::getInstance();
   if (isNetworkEvent(event_type))
     return NetworkManager::getInstance();
   return WorldManager::getInstance();
+}
+
+// An animation read from text finds its sprite among those the resource manager loaded.
+Sprite *findLoadedSprite(std::string label) {
+  return ResourceManager::getInstance().getSprite(label);
 }
 
 // Between a node's x and y in path text. Not whitespace, "," or ":", which
@@ -116,14 +121,16 @@ Object::Object()
   for (bool &flag : modified)
     flag = true;
   shape.setType(UNDEFINED_SHAPE);
+  animation.setSpriteFinder(findLoadedSprite);
   WorldManager::getInstance().insertObject(this);
 }
 
 Object::~Object() {
   for (int i = event_count - 1; i >= 0; i--)
     unregisterInterest(event_name[i]);
-  path_hooks::drop(p_path_find);
-  path_hooks::forget(this);  // No search may keep aiming at a destroyed object.
+  PathManager::getInstance().dropSearch(p_path_find);
+  PathManager::getInstance().forgetTarget(
+      this);  // No search may keep aiming at a destroyed object.
   WorldManager::getInstance().removeObject(this);
 }
 
@@ -313,6 +320,8 @@ Animation Object::getAnimation() const { return animation; }
 
 void Object::setAnimation(Animation new_animation, bool take_box) {
   animation = new_animation;
+  if (!animation.getSpriteFinder())
+    animation.setSpriteFinder(findLoadedSprite);
   setModified(ANIMATION);
   if (take_box) {
     // The object keeps its place in the drawing order (unlike setBox).
@@ -436,8 +445,9 @@ bool Object::isMarkedForDelete() const {
 }
 
 void Object::pathTo(Vector where) {
-  path_hooks::drop(p_path_find);
-  p_path_find = path_hooks::start(this, where);
+  PathManager &path_manager = PathManager::getInstance();
+  path_manager.dropSearch(p_path_find);
+  p_path_find = path_manager.startSearch(this, where);
   if (!p_path_find)
     return;
   if (follow_path) {  // Stop, without aiming anywhere, until the new path is found.
@@ -452,7 +462,7 @@ void Object::pathTo(Object *p_target) {
     return;
   pathTo(p_target->getPosition());
   if (p_path_find)
-    path_hooks::aim(p_path_find, p_target);
+    p_path_find->setTarget(p_target);
   else
     LogManager::getInstance().writeLog("Object::pathTo(): path find not allocated!");
 }
@@ -470,7 +480,7 @@ int Object::eventHandler(const Event *p_event) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
-  path_hooks::drop(p_path_find);
+  PathManager::getInstance().dropSearch(p_path_find);
   return 1;
 }
 
@@ -618,10 +628,7 @@ int Object::applyAttributes(const AttributeText &attributes, std::string text) {
     setType(value);
   }
 
-  // The animation parses the text itself; an empty one would make it look its keys
-  // up in whatever text was parsed last, anywhere, so it is not handed on.
-  if (!text.empty())
-    animation.deserialize(text);
+  animation.deserialize(text);  // It reads its own items from the whole text.
 
   if (!(value = attributes.get("altitude")).empty()) {
     log.writeLog(20, "Object::deserialize(): altitude is %d", toInt(value));

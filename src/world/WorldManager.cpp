@@ -10,21 +10,31 @@
 #include <orvane/events/EventOut.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/geometry/utility.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/world/ViewObject.h>
 #include <orvane/world/utility.h>
-#include "graphics/hooks.h"
+#include "core/object_delivery.h"
 
 namespace ov {
 
 namespace {
 
-// The display below draws in world cells, from the view's corner on the pixel
-// grid (so that a still or scrolling view is drawn at whole pixels and its
-// frames can be kept), and counts the world's objects.
-Vector viewCorner() { return drawnViewCorner(); }
-int objectCount() { return WorldManager::getInstance().getObjectCount(); }
-const bool HOOKS_INSTALLED = (graphics_hooks::setViewCornerSource(viewCorner),
-                              graphics_hooks::setObjectCountSource(objectCount), true);
+// The display draws world cells from the view's corner on the pixel grid, so that
+// a still or scrolling view is drawn at whole pixels and its frames can be kept.
+void showViewCorner() { DisplayManager::getInstance().setViewCorner(drawnViewCorner()); }
+
+// The frame statistics count the world's objects.
+void showObjectCount() {
+  DisplayManager::getInstance().setObjectCount(WorldManager::getInstance().getObjectCount());
+}
+
+// How the managers below hand an event to one of the world's objects.
+bool deliverToObject(Object *p_o, const Event *p_event) {
+  if (!p_o->isActive())
+    return false;
+  p_o->eventHandler(p_event);
+  return true;
+}
 
 const std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
 const std::uint64_t FNV_PRIME = 1099511628211ULL;
@@ -44,7 +54,15 @@ void mixFloat(std::uint64_t *p_hash, float value) {
 
 }  // namespace
 
-WorldManager::WorldManager() : p_view_following(nullptr) { setType("WorldManager"); }
+// Made before any object, since every object inserts itself here: the managers'
+// interest lists can reach objects from then on.
+WorldManager::WorldManager() : p_view_following(nullptr) {
+  setType("WorldManager");
+  object_delivery::set(deliverToObject);
+  // Made first, so that it outlives the world at exit: an object destroyed then
+  // still tells the display the new count.
+  DisplayManager::getInstance();
+}
 
 WorldManager::~WorldManager() {}
 
@@ -69,6 +87,8 @@ int WorldManager::startUp() {
     return -1;
   }
   Manager::startUp();
+  showViewCorner();
+  showObjectCount();
   LogManager::getInstance().writeLog(5, "WorldManager::startUp(): successfully started.");
   return 0;
 }
@@ -80,6 +100,7 @@ void WorldManager::shutDown() {
     delete li.currentObject();
   deletions.clear();
   scene_graph.shutDown();
+  showObjectCount();
   LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");
 }
 
@@ -104,7 +125,9 @@ int WorldManager::insertObject(Object *p_o) {
     log.writeLog(2, "                              because WorldManager not started.");
     return -1;
   }
-  return scene_graph.insertObject(p_o);
+  int result = scene_graph.insertObject(p_o);
+  showObjectCount();
+  return result;
 }
 
 int WorldManager::removeObject(Object *p_o) {
@@ -113,7 +136,9 @@ int WorldManager::removeObject(Object *p_o) {
     p_view_following = nullptr;
   // Nor deleted twice, if it was marked and then destroyed some other way.
   deletions.remove(p_o);
-  return scene_graph.removeObject(p_o);
+  int result = scene_graph.removeObject(p_o);
+  showObjectCount();
+  return result;
 }
 
 int WorldManager::getObjectCount() const {
@@ -330,7 +355,10 @@ void WorldManager::setBoundary(Box new_boundary) { boundary = new_boundary; }
 
 Box WorldManager::getBoundary() const { return boundary; }
 
-void WorldManager::setView(Box new_view) { view = new_view; }
+void WorldManager::setView(Box new_view) {
+  view = new_view;
+  showViewCorner();
+}
 
 Box WorldManager::getView() const { return view; }
 
@@ -357,6 +385,7 @@ void WorldManager::setViewPosition(Vector where) {
   if (y < 0)
     y = 0;
   view.setCorner(Vector(x, y));
+  showViewCorner();
 }
 
 int WorldManager::setViewFollowing(Object *p_new_view_following) {
@@ -394,6 +423,7 @@ void WorldManager::followMove(Vector p) {
 }
 
 void WorldManager::draw() {
+  showViewCorner();  // Again each frame: the display's cells may have changed size.
   for (int alt = 0; alt <= MAX_ALTITUDE; alt++) {
     ObjectList visible = scene_graph.visibleObjects(alt);
     for (ObjectListIterator li(&visible); !li.isDone(); li.next()) {

@@ -4,6 +4,7 @@
 
 #include <orvane/core/LogManager.h>
 #include <orvane/geometry/utility.h>
+#include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/utility.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/WorldManager.h>
@@ -89,7 +90,10 @@ float snapped(float value, float step) { return std::round(value / step) * step;
 
 }  // namespace
 
-void setViewSnapping(bool snap) { view_snapping = snap; }
+void setViewSnapping(bool snap) {
+  view_snapping = snap;
+  DisplayManager::getInstance().setViewCorner(drawnViewCorner());
+}
 
 bool getViewSnapping() { return view_snapping; }
 

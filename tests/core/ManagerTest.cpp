@@ -6,6 +6,7 @@
 
 #include <orvane/orvane.h>
 #include "TestSupport.h"
+#include "core/object_delivery.h"
 
 namespace {
 
@@ -89,6 +90,26 @@ TEST_F(ManagerTest, UndefinedAndRefusedEventsAreNeverDelivered) {
   EXPECT_TRUE(
       world.log.contains("Manager(OpenManager)::onEvent(): Error! Event type refused not valid."));
   EXPECT_TRUE(p_o->types.empty());
+}
+
+// The world manager tells the base how to reach an object; without that, a list
+// with objects on it delivers nothing and says why.
+TEST_F(ManagerTest, WithoutTheWorldsDeliveryNothingIsHandedAndTheLogSaysSo) {
+  ov::LogManager::getInstance().setLogLevel(1);
+  auto *p_o = new ovtest::Recorder;
+  ASSERT_EQ(manager.registerInterest(p_o, "ping"), 0);
+  ov::Event ping = eventOfType("ping");
+  ov::object_delivery::Deliver registered = ov::object_delivery::get();
+  ASSERT_NE(registered, nullptr);  // Registered when the world manager was made.
+
+  ov::object_delivery::set(nullptr);
+  int handed = manager.onEvent(&ping);
+  ov::object_delivery::set(registered);
+  EXPECT_EQ(handed, 0);
+  EXPECT_TRUE(p_o->types.empty());
+  EXPECT_TRUE(
+      world.log.contains("Manager(OpenManager)::onEvent(): Error! No object delivery registered."));
+  EXPECT_EQ(manager.onEvent(&ping), 1);
 }
 
 TEST_F(ManagerTest, UnregisteringTheLastObjectFreesTheSlotKeepingTheRest) {

@@ -1,11 +1,15 @@
 // A game written against the engine's old header paths still builds: each old
-// path brings what it used to (the free functions, the game manager, Path).
+// path brings what it used to (the free functions, the game manager, Path, the
+// event base, the path searches).
 
 #include <gtest/gtest.h>
 
 #include <orvane/core/GameManager.h>
 #include <orvane/core/utility.h>
+#include <orvane/events/Event.h>
 #include <orvane/path/Path.h>
+#include <orvane/path/PathFind.h>
+#include <orvane/path/PathManager.h>
 
 TEST(OldHeaderPaths, BringWhatTheyUsedTo) {
   // One name from each group core/utility.h declared: geometry, text, colour, world.
@@ -20,4 +24,8 @@ TEST(OldHeaderPaths, BringWhatTheyUsedTo) {
   EXPECT_TRUE(ov::Path().isDone());
   EXPECT_EQ(ov::ORVANE_VERSION, 4.15f);
   EXPECT_FALSE(ov::GameManager::getInstance().isStarted());
+  EXPECT_EQ(ov::Event().getType(), ov::UNDEFINED_EVENT);
+  EXPECT_EQ(ov::PathManager::getInstance().getType(), "PathManager");
+  ov::PathFind search(nullptr, ov::Vector(0, 0), ov::Vector(1, 1));  // For no object: no path.
+  EXPECT_EQ(search.cycleOnce(), ov::NO_PATH);
 }

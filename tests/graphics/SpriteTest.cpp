@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <orvane/core/LogManager.h>
+#include <orvane/core/text.h>
 #include <orvane/graphics/Animation.h>
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Frame.h>
@@ -351,6 +352,50 @@ TEST(AnimationBox, IsTheSpriteSizeCentredOrTheDefaultCell) {
   EXPECT_EQ(animation.getBox(), ov::Box(ov::Vector(-2.5f, -1.5f), 5, 3));
 }
 
+// Reading an animation from text: the sprite is found through the finder it is
+// given, its own parse is never another reader's, and without a finder the log says so.
+TEST_F(AnimationPlayback, ReadsItsItemsFindingTheSpriteThroughItsFinder) {
+  static ov::Sprite *p_known = nullptr;
+  p_known = &sprite;
+  ov::Animation::SpriteFinder finder = [](std::string label) {
+    return label == "blinker" ? p_known : nullptr;
+  };
+  struct Case {
+    const char *text;
+    ov::Sprite *sprite;
+    std::string name;
+    int index;
+    int slowdown_count;
+  } cases[] = {
+      {"sprite_name:blinker,sprite_index:1,sprite_slowdown_count:2,", &sprite, "blinker", 1, 2},
+      {"sprite_index:1,sprite_name:blinker,", &sprite, "blinker", 1, 0},  // Found, then placed.
+      {"sprite_name:nosuch,sprite_index:1,", nullptr, "nosuch", 1, 0},
+      {"", nullptr, "", 0, 0},
+      {"sprite_index:,", nullptr, "", 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    ov::match("sprite_name:blinker,sprite_index:1,", "");  // Another reader's parse.
+    ov::Animation animation;
+    animation.setSpriteFinder(finder);
+    EXPECT_EQ(animation.deserialize(c.text), 0);
+    EXPECT_EQ(animation.getSprite(), c.sprite);
+    EXPECT_EQ(animation.getName(), c.name);
+    EXPECT_EQ(animation.getIndex(), c.index);
+    EXPECT_EQ(animation.getSlowdownCount(), c.slowdown_count);
+  }
+
+  ov::Animation bare;  // No finder: the name is kept, no sprite is found.
+  EXPECT_EQ(bare.getSpriteFinder(), nullptr);
+  EXPECT_EQ(bare.deserialize("sprite_name:blinker,"), 0);
+  EXPECT_EQ(bare.getSprite(), nullptr);
+  EXPECT_EQ(bare.getName(), "blinker");
+  EXPECT_TRUE(
+      log.contains("Animation::deserialize(): Error! No sprite finder to look 'blinker' up."));
+  EXPECT_EQ(bare.deserialize("sprite_name:blinker,", finder), 0);  // The finder given wins.
+  EXPECT_EQ(bare.getSprite(), &sprite);
+}
+
 class ObjectSprite : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -382,6 +427,17 @@ TEST_F(ObjectSprite, AnUnknownSpriteChangesNothing) {
   EXPECT_TRUE(log.contains("Object::setSprite(): Warning! Sprite 'nothing' not found"));
   EXPECT_EQ(p_o->getBox(), before);
   EXPECT_EQ(p_o->getAnimation().getSprite(), nullptr);
+}
+
+TEST_F(ObjectSprite, AnObjectsAnimationReadsItsSpriteFromTheResourceManager) {
+  EXPECT_EQ(p_o->deserialize("sprite_name:saucer,"), 0);
+  EXPECT_EQ(p_o->getAnimation().getSprite(), rm.getSprite("saucer"));
+  ov::Animation copy = p_o->getAnimation();  // A copy keeps looking there.
+  copy.setSprite(nullptr);
+  copy.deserialize("sprite_name:saucer,");
+  EXPECT_EQ(copy.getSprite(), rm.getSprite("saucer"));
+  p_o->setAnimation(ov::Animation(), false);  // An animation given without a finder gets one.
+  EXPECT_NE(p_o->getAnimation().getSpriteFinder(), nullptr);
 }
 
 TEST_F(ObjectSprite, SetAnimationTakesTheBoxOnlyWhenAsked) {

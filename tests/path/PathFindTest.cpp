@@ -19,10 +19,10 @@
 #include <orvane/graphics/DisplayManager.h>
 #include <orvane/graphics/Path.h>
 #include <orvane/graphics/utility.h>
-#include <orvane/path/PathFind.h>
-#include <orvane/path/PathManager.h>
 #include <orvane/world/Object.h>
 #include <orvane/world/ObjectList.h>
+#include <orvane/world/PathFind.h>
+#include <orvane/world/PathManager.h>
 #include <orvane/world/WorldManager.h>
 #include <orvane/world/utility.h>
 #include "TestSupport.h"

@@ -13,9 +13,9 @@
 #include <orvane/events/EventPath.h>
 #include <orvane/events/EventStep.h>
 #include <orvane/loop/GameManager.h>
-#include <orvane/path/PathFind.h>
-#include <orvane/path/PathManager.h>
 #include <orvane/world/Object.h>
+#include <orvane/world/PathFind.h>
+#include <orvane/world/PathManager.h>
 #include <orvane/world/WorldManager.h>
 #include "TestSupport.h"
 

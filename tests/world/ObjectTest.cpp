@@ -203,6 +203,16 @@ TEST_F(ObjectTest, AtMostAHundredInterestsAndEachGoesToItsManager) {
   ov::EventStep step(3);
   EXPECT_EQ(ov::GameManager::getInstance().onEvent(&step), 1);
   EXPECT_EQ(p_stepper->count(ov::STEP_EVENT), 1);
+
+  // One registered with the game manager directly is handed the same step, through
+  // any reference to it.
+  auto *p_direct = new ovtest::Recorder;
+  ov::Manager &game_manager = ov::GameManager::getInstance();
+  ASSERT_EQ(game_manager.registerInterest(p_direct, ov::STEP_EVENT), 0);
+  EXPECT_EQ(game_manager.onEvent(&step), 2);
+  EXPECT_EQ(p_direct->count(ov::STEP_EVENT), 1);
+  EXPECT_EQ(p_stepper->count(ov::STEP_EVENT), 2);
+  ASSERT_EQ(game_manager.unregisterInterest(p_direct, ov::STEP_EVENT), 0);
 }
 
 TEST_F(ObjectTest, EachInterestGoesToTheManagerThatServesItsType) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <orvane/orvane.h>
@@ -37,6 +38,39 @@ TEST_F(WorldViewTest, StartUpResetsCornersAndSlackButKeepsExtents) {
   EXPECT_EQ(wm.getBoundary(), Box(Vector(0, 0), 208, 5000));
   EXPECT_EQ(wm.getViewSlack(), Vector(0, 0));
   EXPECT_EQ(wm.getViewFollowing(), nullptr);
+}
+
+// The display draws world cells from the corner the world gives it: every way the
+// view moves must reach it, or objects are drawn where the view was.
+TEST_F(WorldViewTest, TheDisplayAlwaysHoldsTheViewCornerDrawnFrom) {
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  auto *p_o = new Recorder;
+  p_o->setSolidness(ov::SPECTRAL);
+  const struct {
+    const char *how;
+    std::function<void()> move;
+  } moves[] = {
+      {"setView", [this] { wm.setView(Box(Vector(12.5f, 7), 80, 50)); }},
+      {"setViewPosition", [this] { wm.setViewPosition(Vector(100, 300)); }},
+      {"following",
+       [this, p_o] {
+         wm.setViewFollowing(p_o);
+         wm.moveObject(p_o, Vector(150, 2000));
+       }},
+      {"restart",
+       [this] {
+         wm.shutDown();
+         wm.startUp();
+       }},
+  };
+  for (const auto &m : moves) {
+    SCOPED_TRACE(m.how);
+    Vector before = display.getViewCorner();
+    m.move();
+    EXPECT_EQ(display.getViewCorner(), ov::drawnViewCorner());
+    EXPECT_EQ(display.getViewCorner(), wm.getView().getCorner());  // No window: no snapping.
+    EXPECT_NE(display.getViewCorner(), before);
+  }
 }
 
 TEST_F(WorldViewTest, ViewPositionCentresAndStaysWithinTheBoundary) {

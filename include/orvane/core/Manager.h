@@ -14,8 +14,8 @@ const int MAX_EVENTS = 100;
 
 /// The base of every engine manager: a type name, the started flag, and the
 /// objects interested in each event type the manager handles. The lists hold
-/// objects without knowing them; handing an event to them (onEvent) is
-/// compiled with the world, where an object is known.
+/// objects without knowing them; the world, where an object is known, tells the
+/// base how one object is handed an event when the world manager is made.
 class Manager {
  public:
   /// A manager of type "Manager", not started, with no interest lists.
@@ -49,7 +49,9 @@ class Manager {
   int unregisterInterest(Object *p_o, std::string event_type);
 
   /// Hands the event to every active object registered for its type; returns how many.
-  int onEvent(const Event *p_event) const;
+  /// Virtual, so that a manager whose objects are also kept elsewhere (the game manager's
+  /// step interests, kept with the world) reaches them through any reference.
+  virtual int onEvent(const Event *p_event) const;
 
  protected:
   /// Names the manager's type; each manager's constructor calls it.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <orvane/events/Event.h>
+#include <orvane/core/Event.h>
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #ifndef OV_EVENT_MOUSE_H
 #define OV_EVENT_MOUSE_H
 
-#include <orvane/events/Event.h>
+#include <orvane/core/Event.h>
 #include <orvane/geometry/Vector.h>
 
 namespace ov {

@@ -1,7 +1,7 @@
 #ifndef OV_EVENT_PATH_H
 #define OV_EVENT_PATH_H
 
-#include <orvane/events/Event.h>
+#include <orvane/core/Event.h>
 #include <orvane/graphics/Path.h>
 
 namespace ov {

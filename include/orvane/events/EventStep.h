@@ -1,7 +1,7 @@
 #ifndef OV_EVENT_STEP_H
 #define OV_EVENT_STEP_H
 
-#include <orvane/events/Event.h>
+#include <orvane/core/Event.h>
 
 namespace ov {
 

@@ -13,14 +13,28 @@ namespace ov {
 /// spent on it. The sprite is not owned; the resource manager keeps it.
 class Animation {
  public:
+  /// Finds a loaded sprite by its label; null when none has it.
+  using SpriteFinder = Sprite *(*)(std::string label);
+
   /// An animation of no sprite, at frame 0, with slowdown count 0.
   Animation();
 
   /// The sprite's label, frame index and slowdown count as "key:value," items,
   /// when attr selects them ("ALL", "ANIMATION,", or "" while modified).
   virtual std::string serialize(std::string attr);
-  /// Applies those items; a label no sprite has still becomes the name. 0.
+  /// Applies those items, finding the sprite named through the sprite finder (see
+  /// setSpriteFinder()); a label no sprite has still becomes the name. Text without
+  /// these items changes nothing. 0.
   virtual int deserialize(std::string text);
+  /// As deserialize(text), finding the sprite named with find_sprite; with a null
+  /// finder no sprite is found, and the log says so. 0.
+  int deserialize(std::string text, SpriteFinder find_sprite);
+  ///@{
+  /// Where deserialize(text) finds a sprite by label. An object's animation asks the
+  /// resource manager; a bare animation has none (null) until given one.
+  void setSpriteFinder(SpriteFinder finder);
+  SpriteFinder getSpriteFinder() const;
+  ///@}
 
   /// Plays the sprite from frame 0, taking its label as the name; null plays nothing. The
   /// sprite is not owned: the resource manager keeps it.
@@ -58,6 +72,7 @@ class Animation {
   int slowdown_count;
   std::string name;
   bool modified;
+  SpriteFinder sprite_finder;
 };
 
 }  // namespace ov

@@ -184,6 +184,19 @@ class DisplayManager : public Manager {
   /// shown with the frame's counts when "show_frame_stats" is on. The game loop sets it.
   void setFrameWorkTime(long long microseconds);
 
+  /// The world cell drawn at the window's top-left corner: every draw taking a world
+  /// position draws it this far up and left. The world manager sets it, on the pixel grid,
+  /// whenever its view moves and before each frame is drawn. (0, 0) until then.
+  void setViewCorner(Vector corner);
+  /// The view corner set last, in world cells.
+  Vector getViewCorner() const;
+  /// The number of objects in the world, shown with the frame's counts when
+  /// "show_frame_stats" is on. The world manager sets it as objects come and go.
+  void setObjectCount(int count);
+  /// Whether a window keeps the keys' repeat on: a window made anew (full screen and
+  /// back) gets it. The input manager sets it while it runs; on (SFML's default) until then.
+  void setKeyRepeat(bool key_repeat);
+
   /// Switches between the configured window and full screen. The cell grid keeps its
   /// proportions either way (see letterbox()). 0, or -1 without a window.
   int toggleFullScreen();
@@ -269,6 +282,9 @@ class DisplayManager : public Manager {
   long long frame_work_time;
   int frame_draw_calls;
   long frame_vertices;
+  Vector view_corner;  // World cells; set by the world manager.
+  int object_count;    // Set by the world manager.
+  bool key_repeat;     // Set by the input manager.
 };
 
 }  // namespace ov

@@ -21,6 +21,10 @@ class GameManager : public Manager {
 
   /// Only step events ("ov-step"): objects register for them here.
   bool isValid(std::string event_type) const override;
+  /// Hands the event to the active objects registered for its type, as Manager::onEvent(),
+  /// and a step event also to the objects that registered for steps through
+  /// Object::registerInterest() (the world keeps that list). Returns how many were handed it.
+  int onEvent(const Event *p_event) const override;
   /// Starts the engine: reads the configuration, starts the log, starts recording or
   /// replaying when ORVANE_RECORD or ORVANE_REPLAY is set, then the display, input,
   /// network (with the `networking` setting), resource, world and path managers. Sets the

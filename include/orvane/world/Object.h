@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <orvane/core/AttributeText.h>
+#include <orvane/core/Event.h>
 #include <orvane/core/text.h>
-#include <orvane/events/Event.h>
 #include <orvane/geometry/Box.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Animation.h>

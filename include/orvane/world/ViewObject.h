@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <orvane/events/Event.h>
+#include <orvane/core/Event.h>
 #include <orvane/geometry/Vector.h>
 #include <orvane/graphics/Color.h>
 #include <orvane/graphics/Rgb.h>

@@ -1,4 +1,4 @@
-#include <orvane/path/PathFind.h>
+#include <orvane/world/PathFind.h>
 
 #include <algorithm>
 #include <climits>

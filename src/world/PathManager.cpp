@@ -1,4 +1,4 @@
-#include <orvane/path/PathManager.h>
+#include <orvane/world/PathManager.h>
 
 #include <algorithm>
 #include <new>
@@ -6,27 +6,11 @@
 #include <orvane/core/Clock.h>
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventPath.h>
-#include <orvane/path/PathFind.h>
 #include <orvane/world/Object.h>
+#include <orvane/world/PathFind.h>
 #include "core/loop_state.h"
-#include "world/path_hooks.h"
 
 namespace ov {
-
-namespace {
-
-// Objects live in the world below this module: they reach their searches
-// through these.
-PathFind *startSearch(Object *p_o, Vector position) {
-  return PathManager::getInstance().startSearch(p_o, position);
-}
-void dropSearch(PathFind *&p_path_find) { PathManager::getInstance().dropSearch(p_path_find); }
-void forgetTarget(const Object *p_o) { PathManager::getInstance().forgetTarget(p_o); }
-void aimSearch(PathFind *p_path_find, Object *p_target) { p_path_find->setTarget(p_target); }
-const bool HOOKS_INSTALLED =
-    (path_hooks::install({startSearch, dropSearch, forgetTarget, aimSearch}), true);
-
-}  // namespace
 
 PathManager::PathManager() : min_cycle_time(0) { setType("PathManager"); }
 

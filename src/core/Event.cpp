@@ -1,4 +1,4 @@
-#include <orvane/events/Event.h>
+#include <orvane/core/Event.h>
 
 namespace ov {
 
