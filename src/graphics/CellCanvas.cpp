@@ -156,7 +156,10 @@ CellCanvas::CellCanvas()
       window_shows_canvas(false),
       unshown_frames(0),
       composed_pixels(0),
-      redrawn_pixels(0) {
+      redrawn_pixels(0),
+      abandoned_clear(sf::Color::Black),
+      window_shows_abandoned(false),
+      abandoned_unshown_frames(0) {
   ascii_stamps.fill(nullptr);
   ascii_extents.fill(nullptr);
 }
@@ -183,6 +186,8 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   pending.clear();
   pending_composable = true;
   shown.clear();
+  abandoned.clear();
+  window_shows_abandoned = false;
   picture_valid = false;
   window_shows_canvas = false;
   unshown_frames = 0;
@@ -259,12 +264,32 @@ PixelBox CellCanvas::glyphBox(const CanvasCell &cell) const {
 }
 
 void CellCanvas::abandonFrame() {
+  abandoned.swap(pending);  // Kept for keepAbandonedAsShown().
+  window_shows_abandoned = false;
   pending.clear();
   pending_bounds.clear();
   composed_pixels = 0;
   redrawn_pixels = 0;
   pending_composable = true;
   window_shows_canvas = false;
+}
+
+void CellCanvas::keepAbandonedAsShown(sf::Color clear_color) {
+  abandoned_clear = clear_color;
+  window_shows_abandoned = true;
+  abandoned_unshown_frames = 0;
+}
+
+bool CellCanvas::dropIfShownInWindow(sf::Color clear_color) {
+  if (!window_shows_abandoned || clear_color != abandoned_clear || pending != abandoned ||
+      ++abandoned_unshown_frames >= REFRESH_FRAMES)
+    return false;
+  pending.clear();
+  pending_bounds.clear();
+  pending_composable = true;
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+  return true;
 }
 
 const GlyphStamp &CellCanvas::stamp(char32_t code) const {
@@ -657,6 +682,7 @@ void CellCanvas::freeIdleWay(sf::RenderWindow &window, bool composing) {
 }
 
 int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
+  window_shows_abandoned = false;  // Whatever this shows is the canvas's.
   composed_pixels = 0;
   redrawn_pixels = 0;
   bool composing = pending_composable;

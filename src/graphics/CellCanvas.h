@@ -82,6 +82,15 @@ class CellCanvas {
   // next frame is shown even when it matches the canvas.
   void abandonFrame();
 
+  // Frames of cells off whole pixels drawn in the window as the batch draws
+  // them, outside the canvas. The cells last abandoned are what the window
+  // shows on clear_color, drawn in the window by the batch and nothing else.
+  void keepAbandonedAsShown(sf::Color clear_color);
+  // Whether the window shows the pending frame already (kept as above, the
+  // same cells on the same colour, and shown again less than REFRESH_FRAMES
+  // frames ago): then the frame is dropped, and need not be drawn or shown.
+  bool dropIfShownInWindow(sf::Color clear_color);
+
   // Composes what changed, copies the canvas into the window and shows it,
   // with the frame started on clear_color. Returns the draw calls handed to
   // the window: 0 when nothing changed and the window already shows it.
@@ -143,6 +152,10 @@ class CellCanvas {
   // The first code points' entries, found without hashing.
   mutable std::array<const GlyphStamp *, 128> ascii_stamps;
   std::array<const PixelBox *, 128> ascii_extents;
+  std::vector<CanvasCell> abandoned;  // The cells of the frame last abandoned.
+  sf::Color abandoned_clear;
+  bool window_shows_abandoned;  // Drawn alone in the window, and shown there since.
+  int abandoned_unshown_frames;
 };
 
 }  // namespace ov

@@ -55,6 +55,7 @@ DisplayManager::DisplayManager()
       batch_drawing(true),
       retained_drawing(false),
       retained_fractional(false),
+      skip_shown_frames(true),
       canvas_frame(false),
       frame_clear_color(sf::Color::Black),
       show_frame_stats(false),
@@ -744,8 +745,9 @@ int DisplayManager::swapBuffers() {
   // Cells off whole pixels, redrawn in the canvas's render texture, come out a
   // shade off the batch in a few edge pixels: by default such a frame goes to
   // the window as the batch draws it, so that every frame is the batch's.
+  bool shown_already = false;
   if (canvas_frame && !retained_fractional && !p_canvas->isPendingComposable())
-    drawFrameInWindow();
+    shown_already = !drawFractionalFrame();
   bool stats_drawn = false;
   if (canvas_frame) {
     stats_drawn = show_frame_stats;
@@ -756,7 +758,12 @@ int DisplayManager::swapBuffers() {
     if (frame_draw_calls < 0)
       drawFrameInWindow();  // The canvas could not be made.
   }
-  if (!canvas_frame) {
+  if (shown_already) {
+    frame_draw_calls = 0;
+    frame_vertices = 0;
+    if (show_frame_stats)
+      drawFrameStats();
+  } else if (!canvas_frame) {
     flushBatch();
     frame_draw_calls = p_batch->takeDrawCalls();
     frame_vertices = p_batch->takeVertices();
@@ -860,6 +867,25 @@ void DisplayManager::drawFrameInWindow() const {
     p_batch->addCell(cell);
   p_canvas->abandonFrame();
 }
+
+// A frame of cells off whole pixels goes to the window as the batch draws it,
+// unless the window shows that very frame already (kept by the canvas when it
+// was drawn). False when the frame was left out.
+bool DisplayManager::drawFractionalFrame() {
+  if (skip_shown_frames && p_canvas->dropIfShownInWindow(frame_clear_color)) {
+    canvas_frame = false;
+    return false;
+  }
+  drawFrameInWindow();
+  p_canvas->keepAbandonedAsShown(frame_clear_color);
+  return true;
+}
+
+void DisplayManager::setSkipShownFrames(bool new_skip_shown_frames) {
+  skip_shown_frames = new_skip_shown_frames;
+}
+
+bool DisplayManager::getSkipShownFrames() const { return skip_shown_frames; }
 
 long DisplayManager::getFrameComposedPixels() const {
   return p_canvas ? p_canvas->getComposedPixels() : 0;

@@ -205,6 +205,16 @@ class DisplayManager : public Manager {
   /// for shots still being written. 0, or -1 without a window.
   int saveScreenshot(std::string filename = "");
 
+  ///@{
+  /// Whether a frame of cells off whole pixels (drawn in the window as the batch draws it,
+  /// "retained_fractional" off) that is the very frame the window shows already is left
+  /// out, as retained drawing leaves out an unchanged frame: not drawn, not shown, and
+  /// shown again at least once in 30 frames. On by default; off, every such frame is
+  /// drawn and shown (the same pixels, slower).
+  void setSkipShownFrames(bool new_skip_shown_frames);
+  bool getSkipShownFrames() const;
+  ///@}
+
  private:
   DisplayManager();
   DisplayManager(const DisplayManager &) = delete;
@@ -232,6 +242,7 @@ class DisplayManager : public Manager {
   int shakeOffset(int severity) const;
   void flushBatch() const;
   void drawFrameInWindow() const;
+  bool drawFractionalFrame();
   void resetCanvas();
   void drawFrameStats();
 
@@ -261,6 +272,7 @@ class DisplayManager : public Manager {
   std::vector<sf::Vertex> tile_vertices;  // One cell's, reused.
   bool retained_drawing;
   bool retained_fractional;  // Frames off whole pixels kept too, not exactly the batch.
+  bool skip_shown_frames;    // A frame off whole pixels the window shows is left out.
   // Whether the frame being drawn still goes to the canvas, and the colour it
   // started on (the window's clear colour when the frame began).
   mutable bool canvas_frame;
