@@ -45,6 +45,8 @@ enum Justification : int {
 /// change is not drawn or shown again. Anything else in a frame (a shape, a
 /// cell off whole pixels, a view of the window's own, a reach for getWindow)
 /// sends that frame to the window as the batch draws it. Same pixels again.
+/// A frame of cells alone off whole pixels that is the very frame the window
+/// shows already is not drawn again either (setSkipShownFrames()).
 /// "retained_fractional" (off by default) keeps frames of cells off whole
 /// pixels in the canvas too, redrawn only where they changed; those come out a
 /// shade off the batch in a few edge pixels.
