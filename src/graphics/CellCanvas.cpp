@@ -280,8 +280,26 @@ void CellCanvas::keepAbandonedAsShown(sf::Color clear_color) {
   abandoned_unshown_frames = 0;
 }
 
+namespace {
+
+static_assert(sizeof(CanvasCell) == 2 * sizeof(CellBox) + sizeof(sf::Vector2f) + sizeof(char32_t) +
+                                        2 * sizeof(sf::Color),
+              "a cell's bytes are its fields' alone, with no padding to compare");
+
+// Cells that are the same bit for bit draw the same pixels: one memory
+// comparison settles a still frame; otherwise each cell is compared.
+bool sameCells(const std::vector<CanvasCell> &a, const std::vector<CanvasCell> &b) {
+  if (a.size() != b.size())
+    return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CanvasCell)) == 0)
+    return true;
+  return a == b;
+}
+
+}  // namespace
+
 bool CellCanvas::dropIfShownInWindow(sf::Color clear_color) {
-  if (!window_shows_abandoned || clear_color != abandoned_clear || pending != abandoned ||
+  if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned) ||
       ++abandoned_unshown_frames >= REFRESH_FRAMES)
     return false;
   pending.clear();
