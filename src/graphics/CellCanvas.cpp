@@ -159,7 +159,9 @@ CellCanvas::CellCanvas()
       redrawn_pixels(0),
       abandoned_clear(sf::Color::Black),
       window_shows_abandoned(false),
-      abandoned_unshown_frames(0) {
+      abandoned_unshown_frames(0),
+      window_copy_valid(false),
+      window_copy_wanted(false) {
   ascii_stamps.fill(nullptr);
   ascii_extents.fill(nullptr);
 }
@@ -188,6 +190,8 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   shown.clear();
   abandoned.clear();
   window_shows_abandoned = false;
+  window_copy_valid = false;
+  window_copy_wanted = false;
   picture_valid = false;
   window_shows_canvas = false;
   unshown_frames = 0;
@@ -278,6 +282,7 @@ void CellCanvas::keepAbandonedAsShown(sf::Color clear_color) {
   abandoned_clear = clear_color;
   window_shows_abandoned = true;
   abandoned_unshown_frames = 0;
+  window_copy_valid = false;  // Of another frame, or about to be taken again.
 }
 
 namespace {
@@ -308,6 +313,40 @@ bool CellCanvas::dropIfShownInWindow(sf::Color clear_color) {
   composed_pixels = 0;
   redrawn_pixels = 0;
   return true;
+}
+
+bool CellCanvas::showWindowCopy(sf::RenderWindow &window, sf::Color clear_color) {
+  if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned))
+    return false;
+  if (!window_copy_valid) {
+    window_copy_wanted = true;
+    return false;
+  }
+  copyToWindow(window, *p_window_copy, false);  // Taken bottom row first, as OpenGL reads.
+  window.display();
+  abandoned_unshown_frames = 0;
+  pending.clear();
+  pending_bounds.clear();
+  pending_composable = true;
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+  return true;
+}
+
+void CellCanvas::copyWindowIfWanted(sf::RenderWindow &window) {
+  if (!window_copy_wanted)
+    return;
+  window_copy_wanted = false;
+  sf::Vector2u size = window.getSize();
+  if (!p_window_copy || p_window_copy->getSize() != size) {
+    p_window_copy.reset(new sf::Texture);
+    if (!p_window_copy->create(size.x, size.y)) {
+      p_window_copy.reset();
+      return;
+    }
+  }
+  p_window_copy->update(window);
+  window_copy_valid = true;
 }
 
 const GlyphStamp &CellCanvas::stamp(char32_t code) const {

@@ -90,6 +90,15 @@ class CellCanvas {
   // same cells on the same colour, and shown again less than REFRESH_FRAMES
   // frames ago): then the frame is dropped, and need not be drawn or shown.
   bool dropIfShownInWindow(sf::Color clear_color);
+  // A frame that the window shows already but that is due to be shown again
+  // (dropIfShownInWindow() said no only for that): shown from the copy of the
+  // window's pixels taken the last time it was drawn, when there is one. True
+  // when shown so (the frame is dropped); false when it must be drawn again,
+  // and then the window's pixels are copied once drawn (copyWindowIfWanted()).
+  bool showWindowCopy(sf::RenderWindow &window, sf::Color clear_color);
+  // With the frame drawn in the window and not yet shown: keeps its pixels
+  // when showWindowCopy() asked for them.
+  void copyWindowIfWanted(sf::RenderWindow &window);
 
   // Composes what changed, copies the canvas into the window and shows it,
   // with the frame started on clear_color. Returns the draw calls handed to
@@ -156,6 +165,11 @@ class CellCanvas {
   sf::Color abandoned_clear;
   bool window_shows_abandoned;  // Drawn alone in the window, and shown there since.
   int abandoned_unshown_frames;
+  // The window's pixels for the frame last abandoned, to show it again with
+  // one copy instead of drawing its cells again.
+  std::unique_ptr<sf::Texture> p_window_copy;
+  bool window_copy_valid;
+  bool window_copy_wanted;
 };
 
 }  // namespace ov

@@ -745,9 +745,10 @@ int DisplayManager::swapBuffers() {
   // Cells off whole pixels, redrawn in the canvas's render texture, come out a
   // shade off the batch in a few edge pixels: by default such a frame goes to
   // the window as the batch draws it, so that every frame is the batch's.
-  bool shown_already = false;
+  int shown_already = 0;  // Draw calls spent showing a frame the window has, or 0.
+  bool drawn_again = true;
   if (canvas_frame && !retained_fractional && !p_canvas->isPendingComposable())
-    shown_already = !drawFractionalFrame();
+    drawn_again = drawFractionalFrame(&shown_already);
   bool stats_drawn = false;
   if (canvas_frame) {
     stats_drawn = show_frame_stats;
@@ -758,8 +759,8 @@ int DisplayManager::swapBuffers() {
     if (frame_draw_calls < 0)
       drawFrameInWindow();  // The canvas could not be made.
   }
-  if (shown_already) {
-    frame_draw_calls = 0;
+  if (!drawn_again) {
+    frame_draw_calls = shown_already;
     frame_vertices = 0;
     if (show_frame_stats)
       drawFrameStats();
@@ -774,6 +775,8 @@ int DisplayManager::swapBuffers() {
       p_batch->takeDrawCalls();
       p_batch->takeVertices();
     }
+    if (p_canvas)
+      p_canvas->copyWindowIfWanted(*p_window);
     p_window->display();
   }
   // A retained frame overwrites the whole window, and one drawn in the window
@@ -870,10 +873,18 @@ void DisplayManager::drawFrameInWindow() const {
 
 // A frame of cells off whole pixels goes to the window as the batch draws it,
 // unless the window shows that very frame already (kept by the canvas when it
-// was drawn). False when the frame was left out.
-bool DisplayManager::drawFractionalFrame() {
+// was drawn): then it is left out, or, once in a while, shown again from a
+// copy of the window's pixels. False when not drawn, with the draw calls
+// spent showing it in p_shown_calls.
+bool DisplayManager::drawFractionalFrame(int *p_shown_calls) {
   if (skip_shown_frames && p_canvas->dropIfShownInWindow(frame_clear_color)) {
     canvas_frame = false;
+    *p_shown_calls = 0;
+    return false;
+  }
+  if (skip_shown_frames && p_canvas->showWindowCopy(*p_window, frame_clear_color)) {
+    canvas_frame = false;
+    *p_shown_calls = 1;
     return false;
   }
   drawFrameInWindow();

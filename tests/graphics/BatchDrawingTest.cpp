@@ -935,6 +935,41 @@ TEST_F(ShownFrames, ARepeatIsShownAgainOnceIn30Frames) {
   }
 }
 
+// A repeat shown again puts back the pixels the window lost (painted over
+// from outside): the first time drawn again, the next from a copy of them.
+TEST_F(ShownFrames, ARepeatShownAgainPutsBackWhatTheWindowLost) {
+  auto frame_cells = [] { denseCells(1203, 5, 2100, 9, 0, DOWN); };
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  frame_cells();
+  display().swapBuffers();
+  sf::Image expected = shownWindow();
+  display().shutDown();
+
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  std::string paint = std::string(ORVANE_BIN_DIR) + "/paint_window " +
+                      std::to_string((unsigned long)display().getEventWindow()->getSystemHandle()) +
+                      " ff00ff";
+  for (int frame = 0; frame <= 60; frame++) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame == 1 || frame == 31) {
+      ASSERT_EQ(std::system(paint.c_str()), 0);
+    }
+    frame_cells();
+    display().swapBuffers();
+    std::string where;
+    if (frame == 29 || frame == 59) {  // Left out: the window still shows the paint.
+      EXPECT_EQ(display().getFrameDrawCalls(), 0);
+      EXPECT_GT(differences(shownWindow(), expected, where), 100000);
+    }
+    if (frame == 30 || frame == 60) {
+      EXPECT_EQ(display().getFrameDrawCalls(), 1);
+      // Drawn by the batch the first time, copied (no vertices) the second.
+      EXPECT_EQ(display().getFrameVertices() > 0, frame == 30);
+      EXPECT_EQ(differences(shownOnceLike(expected, 0, 0), expected, where), 0) << where;
+    }
+  }
+}
+
 // ---- The statistics in the window's title; the screen as shown holds the game alone.
 
 TEST(FrameStats, ShowWorkTimeDrawCallsAndObjectsInTheTitleAndNothingOnTheScreen) {

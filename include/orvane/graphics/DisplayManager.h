@@ -211,8 +211,9 @@ class DisplayManager : public Manager {
   /// Whether a frame of cells off whole pixels (drawn in the window as the batch draws it,
   /// "retained_fractional" off) that is the very frame the window shows already is left
   /// out, as retained drawing leaves out an unchanged frame: not drawn, not shown, and
-  /// shown again at least once in 30 frames. On by default; off, every such frame is
-  /// drawn and shown (the same pixels, slower).
+  /// shown again at least once in 30 frames (from a copy of the window's pixels taken the
+  /// first time it is shown again). On by default; off, every such frame is drawn and
+  /// shown (the same pixels, slower).
   void setSkipShownFrames(bool new_skip_shown_frames);
   bool getSkipShownFrames() const;
   ///@}
@@ -244,7 +245,7 @@ class DisplayManager : public Manager {
   int shakeOffset(int severity) const;
   void flushBatch() const;
   void drawFrameInWindow() const;
-  bool drawFractionalFrame();
+  bool drawFractionalFrame(int *p_shown_calls);
   void resetCanvas();
   void drawFrameStats();
 
