@@ -10,12 +10,15 @@
 // adds to the cave what stands on it: b the text box, v the two view
 // objects (default "cbv"). BM_IdleInputPoll: the input manager's part alone.
 // The argument snapshot reads the held keys from one keyboard snapshot a frame
-// (1, the default) or asks the window library key by key (0).
+// (1, the default) or asks the window library key by key (0); shortcuts lets
+// the world pass over still objects and the display leave out a frame off
+// whole pixels that the window shows already (1, the default), or not (0).
 //
-// Run as `bench_idle_bench --idle-run SECONDS [--stats] [--key-by-key]` it is a whole game
-// instead: the real loop at 33 ms a frame for that long, and it prints the
-// processor time it used as a share of one core (from /proc/self/stat, the
-// first second left out). Needs an X display (xvfb-run); run from bin/.
+// Run as `bench_idle_bench --idle-run SECONDS [--stats] [--key-by-key] [--no-shortcuts]`
+// it is a whole game instead: the real loop at 33 ms a frame for that long, and
+// it prints the processor time it used as a share of one core (from
+// /proc/self/stat, the first second left out). Needs an X display (xvfb-run);
+// run from bin/.
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +52,7 @@ class CaveCell : public ov::Object {
   bool wall;
 };
 
-bool startScreen(bool stats, int frame_time, bool snapshot = true) {
+bool startScreen(bool stats, int frame_time, bool snapshot = true, bool shortcuts = true) {
   setenv("ORVANE_LOG", "/dev/null", 1);
   setenv("ORVANE_CONFIG", "/nonexistent/ov-config.txt", 1);
   ov::Config::getInstance().loadConfig(
@@ -60,6 +63,8 @@ bool startScreen(bool stats, int frame_time, bool snapshot = true) {
   if (ov::GameManager::getInstance().startUp() != 0)
     return false;
   ov::InputManager::getInstance().setKeyboardSnapshot(snapshot);
+  ov::WorldManager::getInstance().setShortcuts(shortcuts);
+  ov::DisplayManager::getInstance().setSkipShownFrames(shortcuts);
   ov::CellGrid cave = ov::makeCave(7, 80, 40);
   for (int y = 0; y < 40; y++)
     for (int x = 0; x < 80; x++)
@@ -87,7 +92,7 @@ bool startScreen(bool stats, int frame_time, bool snapshot = true) {
 }
 
 void BM_TurnBasedScreenIdle(benchmark::State &state) {
-  if (!startScreen(state.range(0) != 0, 33, state.range(1) != 0)) {
+  if (!startScreen(state.range(0) != 0, 33, state.range(1) != 0, state.range(2) != 0)) {
     ov::GameManager::getInstance().shutDown();
     state.SkipWithError("no window could be opened");
     return;
@@ -175,8 +180,8 @@ class IdleTimer : public ov::Object {
   ov::Clock start_clock;
 };
 
-int idleRun(int seconds, bool stats, bool snapshot) {
-  if (!startScreen(stats, 33, snapshot)) {
+int idleRun(int seconds, bool stats, bool snapshot, bool shortcuts) {
+  if (!startScreen(stats, 33, snapshot, shortcuts)) {
     ov::GameManager::getInstance().shutDown();
     std::fprintf(stderr, "idle run: no window could be opened\n");
     return 1;
@@ -192,20 +197,23 @@ int idleRun(int seconds, bool stats, bool snapshot) {
 int main(int argc, char **argv) {
   benchsupport::moveToProgramDirectory();
   if (argc >= 3 && std::strcmp(argv[1], "--idle-run") == 0) {
-    bool stats = false, snapshot = true;
+    bool stats = false, snapshot = true, shortcuts = true;
     for (int i = 3; i < argc; i++) {
       stats = stats || std::strcmp(argv[i], "--stats") == 0;
       snapshot = snapshot && std::strcmp(argv[i], "--key-by-key") != 0;
+      shortcuts = shortcuts && std::strcmp(argv[i], "--no-shortcuts") != 0;
     }
-    return idleRun(std::atoi(argv[2]), stats, snapshot);
+    return idleRun(std::atoi(argv[2]), stats, snapshot, shortcuts);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("BM_TurnBasedScreenIdle", BM_TurnBasedScreenIdle)
-      ->ArgNames({"stats", "snapshot"})
-      ->Args({0, 1})
-      ->Args({1, 1})
-      ->Args({0, 0})
-      ->Args({1, 0})
+      ->ArgNames({"stats", "snapshot", "shortcuts"})
+      ->Args({0, 1, 1})
+      ->Args({1, 1, 1})
+      ->Args({0, 1, 0})
+      ->Args({1, 1, 0})
+      ->Args({0, 0, 1})
+      ->Args({1, 0, 1})
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_IdleInputPoll", BM_IdleInputPoll)
       ->ArgName("snapshot")

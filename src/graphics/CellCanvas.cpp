@@ -181,7 +181,12 @@ CellCanvas::CellCanvas()
       window_shows_canvas(false),
       unshown_frames(0),
       composed_pixels(0),
-      redrawn_pixels(0) {
+      redrawn_pixels(0),
+      abandoned_clear(sf::Color::Black),
+      window_shows_abandoned(false),
+      abandoned_unshown_frames(0),
+      window_copy_valid(false),
+      window_copy_wanted(false) {
   ascii_stamps.fill(nullptr);
   ascii_extents.fill(nullptr);
 }
@@ -208,6 +213,10 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   pending.clear();
   pending_composable = true;
   shown.clear();
+  abandoned.clear();
+  window_shows_abandoned = false;
+  window_copy_valid = false;
+  window_copy_wanted = false;
   picture_valid = false;
   window_shows_canvas = false;
   unshown_frames = 0;
@@ -284,12 +293,85 @@ PixelBox CellCanvas::glyphBox(const CanvasCell &cell) const {
 }
 
 void CellCanvas::abandonFrame() {
+  abandoned.swap(pending);  // Kept for keepAbandonedAsShown().
+  window_shows_abandoned = false;
   pending.clear();
   pending_bounds.clear();
   composed_pixels = 0;
   redrawn_pixels = 0;
   pending_composable = true;
   window_shows_canvas = false;
+}
+
+void CellCanvas::keepAbandonedAsShown(sf::Color clear_color) {
+  abandoned_clear = clear_color;
+  window_shows_abandoned = true;
+  abandoned_unshown_frames = 0;
+  window_copy_valid = false;  // Of another frame, or about to be taken again.
+}
+
+namespace {
+
+static_assert(sizeof(CanvasCell) == 2 * sizeof(CellBox) + sizeof(sf::Vector2f) + sizeof(char32_t) +
+                                        2 * sizeof(sf::Color),
+              "a cell's bytes are its fields' alone, with no padding to compare");
+
+// Cells that are the same bit for bit draw the same pixels: one memory
+// comparison settles a still frame; otherwise each cell is compared.
+bool sameCells(const std::vector<CanvasCell> &a, const std::vector<CanvasCell> &b) {
+  if (a.size() != b.size())
+    return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CanvasCell)) == 0)
+    return true;
+  return a == b;
+}
+
+}  // namespace
+
+bool CellCanvas::dropIfShownInWindow(sf::Color clear_color) {
+  if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned) ||
+      ++abandoned_unshown_frames >= REFRESH_FRAMES)
+    return false;
+  pending.clear();
+  pending_bounds.clear();
+  pending_composable = true;
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+  return true;
+}
+
+bool CellCanvas::showWindowCopy(sf::RenderWindow &window, sf::Color clear_color) {
+  if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned))
+    return false;
+  if (!window_copy_valid) {
+    window_copy_wanted = true;
+    return false;
+  }
+  copyToWindow(window, *p_window_copy, false);  // Taken bottom row first, as OpenGL reads.
+  window.display();
+  abandoned_unshown_frames = 0;
+  pending.clear();
+  pending_bounds.clear();
+  pending_composable = true;
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+  return true;
+}
+
+void CellCanvas::copyWindowIfWanted(sf::RenderWindow &window) {
+  if (!window_copy_wanted)
+    return;
+  window_copy_wanted = false;
+  sf::Vector2u size = window.getSize();
+  if (!p_window_copy || p_window_copy->getSize() != size) {
+    p_window_copy.reset(new sf::Texture);
+    if (!p_window_copy->create(size.x, size.y)) {
+      p_window_copy.reset();
+      return;
+    }
+  }
+  p_window_copy->update(window);
+  window_copy_valid = true;
 }
 
 const GlyphStamp &CellCanvas::stamp(char32_t code) const {
@@ -735,6 +817,7 @@ void CellCanvas::freeIdleWay(sf::RenderWindow &window, bool composing) {
 }
 
 int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
+  window_shows_abandoned = false;  // Whatever this shows is the canvas's.
   composed_pixels = 0;
   redrawn_pixels = 0;
   bool composing = pending_composable;

@@ -94,6 +94,24 @@ class CellCanvas {
   // next frame is shown even when it matches the canvas.
   void abandonFrame();
 
+  // Frames of cells off whole pixels drawn in the window as the batch draws
+  // them, outside the canvas. The cells last abandoned are what the window
+  // shows on clear_color, drawn in the window by the batch and nothing else.
+  void keepAbandonedAsShown(sf::Color clear_color);
+  // Whether the window shows the pending frame already (kept as above, the
+  // same cells on the same colour, and shown again less than REFRESH_FRAMES
+  // frames ago): then the frame is dropped, and need not be drawn or shown.
+  bool dropIfShownInWindow(sf::Color clear_color);
+  // A frame that the window shows already but that is due to be shown again
+  // (dropIfShownInWindow() said no only for that): shown from the copy of the
+  // window's pixels taken the last time it was drawn, when there is one. True
+  // when shown so (the frame is dropped); false when it must be drawn again,
+  // and then the window's pixels are copied once drawn (copyWindowIfWanted()).
+  bool showWindowCopy(sf::RenderWindow &window, sf::Color clear_color);
+  // With the frame drawn in the window and not yet shown: keeps its pixels
+  // when showWindowCopy() asked for them.
+  void copyWindowIfWanted(sf::RenderWindow &window);
+
   // Composes what changed, copies the canvas into the window and shows it,
   // with the frame started on clear_color. Returns the draw calls handed to
   // the window: 0 when nothing changed and the window already shows it.
@@ -163,6 +181,15 @@ class CellCanvas {
   // The first code points' entries, found without hashing.
   mutable std::array<const GlyphStamp *, 128> ascii_stamps;
   std::array<const PixelBox *, 128> ascii_extents;
+  std::vector<CanvasCell> abandoned;  // The cells of the frame last abandoned.
+  sf::Color abandoned_clear;
+  bool window_shows_abandoned;  // Drawn alone in the window, and shown there since.
+  int abandoned_unshown_frames;
+  // The window's pixels for the frame last abandoned, to show it again with
+  // one copy instead of drawing its cells again.
+  std::unique_ptr<sf::Texture> p_window_copy;
+  bool window_copy_valid;
+  bool window_copy_wanted;
 };
 
 }  // namespace ov

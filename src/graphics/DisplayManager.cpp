@@ -54,6 +54,7 @@ DisplayManager::DisplayManager()
       batch_drawing(true),
       retained_drawing(false),
       retained_fractional(false),
+      skip_shown_frames(true),
       canvas_frame(false),
       frame_clear_color(sf::Color::Black),
       show_frame_stats(false),
@@ -751,8 +752,10 @@ int DisplayManager::swapBuffers() {
   // Cells off whole pixels, redrawn in the canvas's render texture, come out a
   // shade off the batch in a few edge pixels: by default such a frame goes to
   // the window as the batch draws it, so that every frame is the batch's.
+  int shown_already = 0;  // Draw calls spent showing a frame the window has, or 0.
+  bool drawn_again = true;
   if (canvas_frame && !retained_fractional && !p_canvas->isPendingComposable())
-    drawFrameInWindow();
+    drawn_again = drawFractionalFrame(&shown_already);
   bool stats_drawn = false;
   bool tiles_shown = false;
   if (p_tiles && p_tiles->isKeepingFrame()) {
@@ -777,7 +780,12 @@ int DisplayManager::swapBuffers() {
     if (frame_draw_calls < 0)
       drawFrameInWindow();  // The canvas could not be made.
   }
-  if (!canvas_frame && !tiles_shown) {
+  if (!drawn_again) {
+    frame_draw_calls = shown_already;
+    frame_vertices = 0;
+    if (show_frame_stats)
+      drawFrameStats();
+  } else if (!canvas_frame && !tiles_shown) {
     flushBatch();
     frame_draw_calls = p_batch->takeDrawCalls();
     frame_vertices = p_batch->takeVertices();
@@ -788,6 +796,8 @@ int DisplayManager::swapBuffers() {
       p_batch->takeDrawCalls();
       p_batch->takeVertices();
     }
+    if (p_canvas)
+      p_canvas->copyWindowIfWanted(*p_window);
     p_window->display();
   }
   // A retained frame overwrites the whole window, and one drawn in the window
@@ -891,6 +901,33 @@ void DisplayManager::drawFrameInWindow() const {
     p_batch->addCell(cell);
   p_canvas->abandonFrame();
 }
+
+// A frame of cells off whole pixels goes to the window as the batch draws it,
+// unless the window shows that very frame already (kept by the canvas when it
+// was drawn): then it is left out, or, once in a while, shown again from a
+// copy of the window's pixels. False when not drawn, with the draw calls
+// spent showing it in p_shown_calls.
+bool DisplayManager::drawFractionalFrame(int *p_shown_calls) {
+  if (skip_shown_frames && p_canvas->dropIfShownInWindow(frame_clear_color)) {
+    canvas_frame = false;
+    *p_shown_calls = 0;
+    return false;
+  }
+  if (skip_shown_frames && p_canvas->showWindowCopy(*p_window, frame_clear_color)) {
+    canvas_frame = false;
+    *p_shown_calls = 1;
+    return false;
+  }
+  drawFrameInWindow();
+  p_canvas->keepAbandonedAsShown(frame_clear_color);
+  return true;
+}
+
+void DisplayManager::setSkipShownFrames(bool new_skip_shown_frames) {
+  skip_shown_frames = new_skip_shown_frames;
+}
+
+bool DisplayManager::getSkipShownFrames() const { return skip_shown_frames; }
 
 long DisplayManager::getFrameComposedPixels() const {
   if (p_tiles)

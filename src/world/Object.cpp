@@ -375,6 +375,16 @@ void Object::setAvoidCollisions(bool new_avoid_collisions) {
 
 Vector Object::predictPosition() const { return position + getVelocity(); }
 
+bool Object::isStill() const {
+  if (follow_path || !acceleration.isZero())
+    return false;
+  // The usual still object, without working out a velocity; a place that is not a
+  // number never compares equal to itself, so the step would try to move it.
+  if (speed == 0 && direction.isZero())
+    return position == position;
+  return predictPosition() == position;
+}
+
 void Object::applyAcceleration() {
   if (acceleration.isZero())
     return;

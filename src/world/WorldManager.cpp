@@ -56,7 +56,7 @@ void mixFloat(std::uint64_t *p_hash, float value) {
 
 // Made before any object, since every object inserts itself here: the managers'
 // interest lists can reach objects from then on.
-WorldManager::WorldManager() : p_view_following(nullptr) {
+WorldManager::WorldManager() : p_view_following(nullptr), shortcuts(true) {
   setType("WorldManager");
   object_delivery::set(deliverToObject);
   // Made first, so that it outlives the world at exit: an object destroyed then
@@ -260,6 +260,8 @@ void WorldManager::update() {
   stepping += scene_graph.activeList();
   for (ObjectListIterator li(&stepping); !li.isDone(); li.next()) {
     Object *p_o = li.currentObject();
+    if (shortcuts && p_o->isStill())
+      continue;  // Nothing below would change it.
     Vector new_pos = p_o->predictPosition();
     if (new_pos != p_o->getPosition())
       moveObject(p_o, new_pos);
@@ -273,6 +275,10 @@ void WorldManager::update() {
   }
   deletions.clear();
 }
+
+void WorldManager::setShortcuts(bool new_shortcuts) { shortcuts = new_shortcuts; }
+
+bool WorldManager::getShortcuts() const { return shortcuts; }
 
 namespace {
 
@@ -422,14 +428,47 @@ void WorldManager::followMove(Vector p) {
   setViewPosition(c);
 }
 
+namespace {
+
+// The view's edges, found once a frame. An object meets the view as
+// boxIntersectsBox() decides for its world box, worked out with the same
+// arithmetic but without copying boxes for every object of a crowded screen.
+class ViewEdges {
+ public:
+  explicit ViewEdges(const Box &view)
+      : left(view.getCorner().getX()),
+        top(view.getCorner().getY()),
+        right(left + view.getHorizontal()),
+        bottom(top + view.getVertical()) {}
+
+  bool meets(const Object *p_o) const {
+    Box box = p_o->getBox();
+    Vector corner = box.getCorner(), position = p_o->getPosition();
+    float x = corner.getX() + position.getX(), y = corner.getY() + position.getY();
+    return overlap(x, x + box.getHorizontal(), left, right) &&
+           overlap(y, y + box.getVertical(), top, bottom);
+  }
+
+ private:
+  static bool overlap(float low, float high, float view_low, float view_high) {
+    return (view_low <= low && low <= view_high) || (low <= view_low && view_low <= high);
+  }
+
+  float left, top, right, bottom;
+};
+
+}  // namespace
+
 void WorldManager::draw() {
   showViewCorner();  // Again each frame: the display's cells may have changed size.
+  ViewEdges edges(view);
   for (int alt = 0; alt <= MAX_ALTITUDE; alt++) {
     ObjectList visible = scene_graph.visibleObjects(alt);
     for (ObjectListIterator li(&visible); !li.isDone(); li.next()) {
       Object *p_o = li.currentObject();
       // View objects sit in view cells, so the world box says nothing about them.
-      if (boxIntersectsBox(getWorldBox(p_o), view) || dynamic_cast<ViewObject *>(p_o))
+      bool meets = shortcuts ? edges.meets(p_o) : boxIntersectsBox(getWorldBox(p_o), view);
+      if (meets || dynamic_cast<ViewObject *>(p_o))
         p_o->draw();
     }
   }

@@ -868,6 +868,151 @@ TEST(RetainedDrawingCounts, AnUnchangedFrameIsShownAgainOnlyNowAndThen) {
   display().shutDown();
 }
 
+// ---- Frames off whole pixels, drawn in the window: the one it shows already is left out.
+
+const float DOWN = 0.0823f;  // Off whole pixels, as the game's view mostly stands.
+
+void fewCells() {
+  display().drawString(Vector(3, 3 + DOWN), "a few cells", ov::JUSTIFY_LEFT, ov::Rgb{250, 250, 0},
+                       ov::Rgb{90, 0, 90});
+}
+
+// Frames in the default mode, most off whole pixels, each drawn after those
+// before it: repeated ones (left out when skipping), and repeats the window
+// does not show (another colour, a shape between, a frame on whole pixels,
+// a shake) which must be drawn again.
+const std::vector<std::pair<const char *, std::function<void()>>> &fractionalSequence() {
+  static const std::vector<std::pair<const char *, std::function<void()>>> frames = {
+      {"off whole pixels", [] { denseCells(0, 0, 0, 0, 0, DOWN); }},
+      {"the same again", [] { denseCells(0, 0, 0, 0, 0, DOWN); }},
+      {"five cells changed", [] { denseCells(1203, 5, 0, 0, 0, DOWN); }},
+      {"the same again", [] { denseCells(1203, 5, 0, 0, 0, DOWN); }},
+      {"a few cells with backgrounds of their own", fewCells},
+      {"the same again, the next on green",
+       [] {
+         fewCells();
+         display().setBackgroundColor(ov::GREEN);
+       }},
+      {"the same cells on green", fewCells},
+      {"with a shape",
+       [] {
+         denseCells(1203, 5, 0, 0, 0, DOWN);
+         ov::Shape shape;
+         shape.draw(Vector(10, 10));
+       }},
+      {"as before the shape", [] { denseCells(1203, 5, 0, 0, 0, DOWN); }},
+      {"cells left out", [] { denseCells(1203, 5, 2100, 9, 0, DOWN); }},
+      {"on whole pixels", [] { denseCells(1203, 5, 2100, 9, 0); }},
+      {"off whole pixels as before, then shaken",
+       [] {
+         denseCells(1203, 5, 2100, 9, 0, DOWN);
+         display().shake(2, 1, 1);
+       }},
+      {"shaken", [] { denseCells(1203, 5, 2100, 9, 0, DOWN); }},
+      {"as before the shake", [] { denseCells(1203, 5, 2100, 9, 0, DOWN); }},
+      {"the same again", [] { denseCells(1203, 5, 2100, 9, 0, DOWN); }},
+  };
+  return frames;
+}
+
+class ShownFrames : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    display().setSkipShownFrames(true);
+    display().shutDown();
+  }
+
+  void start(bool skip) {
+    ovtest::setConfig(std::string("headless:false,window_background_color:blue,") + GAME_WINDOW +
+                      "font_scale:1.35," + modeConfig(RETAINED_EXACT));
+    ASSERT_EQ(display().startUp(), 0);
+    display().getWindow()->setPosition(sf::Vector2i(0, 0));
+    ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), (float)columns(), (float)rows()));
+    display().setSkipShownFrames(skip);
+    display().swapBuffers();
+    std::srand(3);  // The shake's offsets.
+  }
+
+  ovtest::StartedWorld world;
+};
+
+// Every frame drawn and shown (the old way) against the repeats left out:
+// the window shows the very same pixels after every frame.
+TEST_F(ShownFrames, LeavingOutTheFrameTheWindowShowsChangesNoPixel) {
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  std::vector<sf::Image> every_frame;
+  for (const auto &frame : fractionalSequence()) {
+    frame.second();
+    display().swapBuffers();
+    EXPECT_GT(display().getFrameDrawCalls(), 0) << frame.first;
+    every_frame.push_back(shownWindow());
+  }
+  display().shutDown();
+
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  const std::vector<size_t> left_out = {1, 3, 5, 14};
+  for (size_t i = 0; i < fractionalSequence().size(); i++) {
+    SCOPED_TRACE(fractionalSequence()[i].first);
+    fractionalSequence()[i].second();
+    display().swapBuffers();
+    bool repeat = std::count(left_out.begin(), left_out.end(), i) > 0;
+    EXPECT_EQ(display().getFrameDrawCalls() == 0, repeat);
+    std::string where;
+    EXPECT_EQ(differences(shownOnceLike(every_frame[i], 0, 0), every_frame[i], where), 0) << where;
+  }
+  EXPECT_GT(paintedPixels(every_frame[0]), 10000);
+}
+
+// A window left alone still gets its picture again now and then.
+TEST_F(ShownFrames, ARepeatIsShownAgainOnceIn30Frames) {
+  for (bool skip : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(start(skip));
+    int shown = 0;
+    for (int frame = 0; frame < 61; frame++) {
+      display().drawString(Vector(10, 10 + DOWN), "still", ov::JUSTIFY_LEFT, ov::WHITE);
+      display().swapBuffers();
+      shown += display().getFrameDrawCalls() > 0;
+    }
+    EXPECT_EQ(shown, skip ? 3 : 61);  // Skipping: the first frame, the 31st and the 61st.
+    display().shutDown();
+  }
+}
+
+// A repeat shown again puts back the pixels the window lost (painted over
+// from outside): the first time drawn again, the next from a copy of them.
+TEST_F(ShownFrames, ARepeatShownAgainPutsBackWhatTheWindowLost) {
+  auto frame_cells = [] { denseCells(1203, 5, 2100, 9, 0, DOWN); };
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  frame_cells();
+  display().swapBuffers();
+  sf::Image expected = shownWindow();
+  display().shutDown();
+
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  std::string paint = std::string(ORVANE_BIN_DIR) + "/paint_window " +
+                      std::to_string((unsigned long)display().getEventWindow()->getSystemHandle()) +
+                      " ff00ff";
+  for (int frame = 0; frame <= 60; frame++) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame == 1 || frame == 31) {
+      ASSERT_EQ(std::system(paint.c_str()), 0);
+    }
+    frame_cells();
+    display().swapBuffers();
+    std::string where;
+    if (frame == 29 || frame == 59) {  // Left out: the window still shows the paint.
+      EXPECT_EQ(display().getFrameDrawCalls(), 0);
+      EXPECT_GT(differences(shownWindow(), expected, where), 100000);
+    }
+    if (frame == 30 || frame == 60) {
+      EXPECT_EQ(display().getFrameDrawCalls(), 1);
+      // Drawn by the batch the first time, copied (no vertices) the second.
+      EXPECT_EQ(display().getFrameVertices() > 0, frame == 30);
+      EXPECT_EQ(differences(shownOnceLike(expected, 0, 0), expected, where), 0) << where;
+    }
+  }
+}
+
 // ---- The statistics in the window's title; the screen as shown holds the game alone.
 
 TEST(FrameStats, ShowWorkTimeDrawCallsAndObjectsInTheTitleAndNothingOnTheScreen) {

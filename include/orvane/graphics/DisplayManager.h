@@ -45,6 +45,8 @@ enum Justification : int {
 /// change is not drawn or shown again. Anything else in a frame (a shape, a
 /// cell off whole pixels, a view of the window's own, a reach for getWindow)
 /// sends that frame to the window as the batch draws it. Same pixels again.
+/// A frame of cells alone off whole pixels that is the very frame the window
+/// shows already is not drawn again either (setSkipShownFrames()).
 /// "retained_fractional" (off by default) keeps frames of cells off whole
 /// pixels in the canvas too, redrawn only where they changed; those come out a
 /// shade off the batch in a few edge pixels.
@@ -218,6 +220,17 @@ class DisplayManager : public Manager {
   /// for shots still being written. 0, or -1 without a window.
   int saveScreenshot(std::string filename = "");
 
+  ///@{
+  /// Whether a frame of cells off whole pixels (drawn in the window as the batch draws it,
+  /// "retained_fractional" off) that is the very frame the window shows already is left
+  /// out, as retained drawing leaves out an unchanged frame: not drawn, not shown, and
+  /// shown again at least once in 30 frames (from a copy of the window's pixels taken the
+  /// first time it is shown again). On by default; off, every such frame is drawn and
+  /// shown (the same pixels, slower).
+  void setSkipShownFrames(bool new_skip_shown_frames);
+  bool getSkipShownFrames() const;
+  ///@}
+
  private:
   DisplayManager();
   DisplayManager(const DisplayManager &) = delete;
@@ -245,6 +258,7 @@ class DisplayManager : public Manager {
   int shakeOffset(int severity) const;
   void flushBatch() const;
   void drawFrameInWindow() const;
+  bool drawFractionalFrame(int *p_shown_calls);
   void resetCanvas();
   void drawFrameStats();
 
@@ -274,6 +288,7 @@ class DisplayManager : public Manager {
   std::vector<sf::Vertex> tile_vertices;  // One cell's, reused.
   bool retained_drawing;
   bool retained_fractional;  // Frames off whole pixels kept too, not exactly the batch.
+  bool skip_shown_frames;    // A frame off whole pixels the window shows is left out.
   // Whether the frame being drawn still goes to the canvas, and the colour it
   // started on (the window's clear colour when the frame began).
   mutable bool canvas_frame;

@@ -209,6 +209,9 @@ class Object {
 
   /// Where the object would be after one step at its velocity, in cells.
   Vector predictPosition() const;
+  /// True when a world step leaves the object as it is: its velocity keeps it in place,
+  /// it follows no path and has no acceleration. The world manager skips such objects.
+  bool isStill() const;
   /// Adds the acceleration to the velocity; the world manager calls it once per step.
   void applyAcceleration();
   /// Points the direction at target (cells), keeping the speed.

@@ -86,6 +86,14 @@ class WorldManager : public Manager {
   void setUseIndex(bool new_use_index);
   bool getUseIndex() const;
   ///@}
+  ///@{
+  /// Whether the world takes its shortcuts for crowded screens (on by default): a step
+  /// passes over still objects (Object::isStill()), and draw() tests objects against the
+  /// view's edges found once. Off, everything is worked out in full: the same world and
+  /// the same draws, slower.
+  void setShortcuts(bool new_shortcuts);
+  bool getShortcuts() const;
+  ///@}
   /// Moves whenever a change can alter which cells a solid object blocks.
   std::uint64_t getChangeCount() const;
   /// A 64-bit hash of every object's id, position and velocity, in the world's
@@ -140,6 +148,7 @@ class WorldManager : public Manager {
   ObjectList deletions;
   ObjectList stepping;  // The step's copy of the active list; its storage is kept.
   Object *p_view_following;
+  bool shortcuts;
   Box boundary;
   Box view;
   Vector view_slack;
