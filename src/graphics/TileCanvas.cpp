@@ -160,6 +160,7 @@ void TileCanvas::reset(int new_columns, int new_rows, int new_cell_width, int ne
   height = rows * cell_height;
   pixels.clear();
   p_texture.reset();
+  window_order = false;
   pending.clear();
   shown.clear();
   shown_first.clear();
