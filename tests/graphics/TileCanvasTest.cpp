@@ -3,7 +3,7 @@
 // kind and scale, tiles and fallback glyphs, stacked and background-less
 // cells, letterboxed windows, and frames that change a little, not at all,
 // or hold something only the batch draws; the picture kept blue first (the
-// window's order) and, in one case, red first as before.
+// window's order) and, in two cases, red first as before.
 
 #include <gtest/gtest.h>
 
