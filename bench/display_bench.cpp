@@ -35,6 +35,7 @@
 #include <vector>
 
 #include <orvane/orvane.h>
+#include "graphics/CellCanvas.h"
 #include "graphics/charmaps.h"
 
 namespace {
@@ -281,6 +282,16 @@ void fullScreenTileset(benchmark::State &state, bool unchanged) {
 void BM_FullScreenTileset(benchmark::State &state) { fullScreenTileset(state, false); }
 void BM_FullScreenTilesetUnchanged(benchmark::State &state) { fullScreenTileset(state, true); }
 
+// BM_FullScreenTileset with the composed picture kept red first, the old way,
+// which the renderer converts pixel by pixel when copying it into the window.
+void BM_FullScreenTilesetRedFirst(benchmark::State &state) {
+  ov::CanvasWays ways;
+  ways.window_order = false;
+  ov::CellCanvas::setWays(ways);
+  fullScreenTileset(state, false);
+  ov::CellCanvas::setWays(ov::CanvasWays());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -300,6 +311,10 @@ int main(int argc, char **argv) {
                         benchmark::RegisterBenchmark("BM_FullScreenTilesetUnchanged",
                                                      BM_FullScreenTilesetUnchanged)})
     p_bench->ArgName("batch")->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_FullScreenTilesetRedFirst", BM_FullScreenTilesetRedFirst)
+      ->ArgName("batch")
+      ->Arg(2)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_RandomScreen", BM_RandomScreen)
       ->ArgNames({"batch", "alphabet"})
       ->ArgsProduct({{2, 1, 0}, {0, 1, 2}})

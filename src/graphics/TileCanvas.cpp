@@ -6,12 +6,15 @@
 
 #include <SFML/OpenGL.hpp>
 
+#include "graphics/CellCanvas.h"
+
 namespace ov {
 
 namespace {
 
-// The framebuffer calls SFML does not offer, for copying the texture into the
-// window in one blit. Looked up at run time; a null member means "not there".
+// The calls SFML does not offer: the framebuffer ones, for copying the texture
+// into the window in one blit, and the texture ones, for keeping it in the
+// window's pixel order. Looked up at run time; a null member means "not there".
 #ifndef GL_FRAMEBUFFER
 #define GL_FRAMEBUFFER 0x8D40
 #endif
@@ -27,6 +30,9 @@ namespace {
 #ifndef GL_FRAMEBUFFER_COMPLETE
 #define GL_FRAMEBUFFER_COMPLETE 0x8CD5
 #endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
 
 struct BlitCalls {
   void (*gen_framebuffers)(GLsizei, GLuint *) = nullptr;
@@ -36,7 +42,16 @@ struct BlitCalls {
   GLenum (*check_framebuffer_status)(GLenum) = nullptr;
   void (*blit_framebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                            GLenum) = nullptr;
+  void (*get_integerv)(GLenum, GLint *) = nullptr;
+  void (*bind_texture)(GLenum, GLuint) = nullptr;
+  void (*tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                       const void *) = nullptr;
+  void (*tex_sub_image_2d)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                           const void *) = nullptr;
 
+  bool canRespecify() const {
+    return get_integerv && bind_texture && tex_image_2d && tex_sub_image_2d;
+  }
   bool available() const {
     return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_texture_2d &&
            check_framebuffer_status && blit_framebuffer;
@@ -58,6 +73,10 @@ const BlitCalls &blitCalls() {
     lookUp(found.framebuffer_texture_2d, "glFramebufferTexture2D");
     lookUp(found.check_framebuffer_status, "glCheckFramebufferStatus");
     lookUp(found.blit_framebuffer, "glBlitFramebuffer");
+    lookUp(found.get_integerv, "glGetIntegerv");
+    lookUp(found.bind_texture, "glBindTexture");
+    lookUp(found.tex_image_2d, "glTexImage2D");
+    lookUp(found.tex_sub_image_2d, "glTexSubImage2D");
     return found;
   }();
   return calls;
@@ -125,6 +144,7 @@ TileCanvas::TileCanvas()
       height(0),
       shown_clear(sf::Color::Black),
       picture_valid(false),
+      window_order(false),
       shown_window(0),
       unshown_frames(0),
       composed_pixels(0) {}
@@ -140,6 +160,7 @@ void TileCanvas::reset(int new_columns, int new_rows, int new_cell_width, int ne
   height = rows * cell_height;
   pixels.clear();
   p_texture.reset();
+  window_order = false;
   pending.clear();
   shown.clear();
   shown_first.clear();
@@ -185,7 +206,7 @@ void TileCanvas::sortByCell(const std::vector<TileCell> &cells, std::vector<Tile
 }
 
 void TileCanvas::fill(const sf::IntRect &rect, sf::Color color) {
-  const std::uint8_t rgba[4] = {color.r, color.g, color.b, 255};
+  const std::uint8_t rgba[4] = {firstByte(color), color.g, thirdByte(color), 255};
   std::uint8_t *row = &pixels[((std::size_t)rect.top * (std::size_t)width + rect.left) * 4];
   const std::size_t row_bytes = (std::size_t)rect.width * 4;
   for (std::size_t i = 0; i < row_bytes; i += 4)
@@ -195,7 +216,8 @@ void TileCanvas::fill(const sf::IntRect &rect, sf::Color color) {
 }
 
 // A row of a white stamp, the usual tile: the foreground laid over the
-// picture by the stamp's alpha (white times a colour is the colour).
+// picture by the stamp's alpha (white times a colour is the colour). The
+// foreground comes in the picture's order: r is its first byte, b its third.
 void TileCanvas::blendWhiteRow(const std::uint8_t *s, std::uint8_t *d, int count, sf::Color fg) {
   const Products &p = products();
   const std::uint8_t *r = p.of[fg.r], *g = p.of[fg.g], *b = p.of[fg.b];
@@ -218,7 +240,11 @@ void TileCanvas::blendWhiteRow(const std::uint8_t *s, std::uint8_t *d, int count
 // by the stamp's alpha, as the window blends a textured quad.
 void TileCanvas::blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf::Color fg) {
   const Products &p = products();
-  const std::uint8_t *fr = p.tinted[fg.r], *fgreen = p.tinted[fg.g], *fb = p.tinted[fg.b];
+  // The picture's first and third bytes, and which of the stamp's bytes (red
+  // first) each is made from.
+  const sf::Color in_order(firstByte(fg), fg.g, thirdByte(fg));
+  const std::uint8_t *f0 = p.tinted[in_order.r], *f1 = p.tinted[fg.g], *f2 = p.tinted[in_order.b];
+  const int s0 = window_order ? 2 : 0, s2 = 2 - s0;
   for (int y = 0; y < rect.height; y++) {
     const int first = stamp.spans[(std::size_t)y * 2], end = stamp.spans[(std::size_t)y * 2 + 1];
     const std::uint8_t *s =
@@ -226,26 +252,26 @@ void TileCanvas::blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf:
     std::uint8_t *d =
         pixels.data() + ((std::size_t)(rect.top + y) * (std::size_t)width + rect.left + first) * 4;
     if (stamp.white) {
-      blendWhiteRow(s, d, end - first, fg);
+      blendWhiteRow(s, d, end - first, in_order);
       continue;
     }
     for (int x = first; x < end; x++, s += 4, d += 4) {
       const unsigned a = s[3];
       if (a == 255) {  // Blending with full coverage leaves the source as it is.
-        d[0] = fr[s[0]];
-        d[1] = fgreen[s[1]];
-        d[2] = fb[s[2]];
+        d[0] = f0[s[s0]];
+        d[1] = f1[s[1]];
+        d[2] = f2[s[s2]];
         continue;
       }
       if (a == 0)
         continue;
       const std::uint8_t *keep = p.of[255 - a];
-      const unsigned r = p.of[fr[s[0]]][a] + keep[d[0]];
-      const unsigned g = p.of[fgreen[s[1]]][a] + keep[d[1]];
-      const unsigned b = p.of[fb[s[2]]][a] + keep[d[2]];
-      d[0] = (std::uint8_t)std::min(r, 255u);
-      d[1] = (std::uint8_t)std::min(g, 255u);
-      d[2] = (std::uint8_t)std::min(b, 255u);
+      const unsigned c0 = p.of[f0[s[s0]]][a] + keep[d[0]];
+      const unsigned c1 = p.of[f1[s[1]]][a] + keep[d[1]];
+      const unsigned c2 = p.of[f2[s[s2]]][a] + keep[d[2]];
+      d[0] = (std::uint8_t)std::min(c0, 255u);
+      d[1] = (std::uint8_t)std::min(c1, 255u);
+      d[2] = (std::uint8_t)std::min(c2, 255u);
     }
   }
 }
@@ -266,10 +292,55 @@ void TileCanvas::composeCell(int cell, const TileCell *begin, const TileCell *en
   composed_pixels += (long)rect.width * rect.height;
 }
 
+// The texture binding is put back as it was: SFML remembers what it bound.
 void TileCanvas::upload(int top, int bottom) {
-  if (top < bottom)
-    p_texture->update(&pixels[(std::size_t)top * (std::size_t)width * 4], (unsigned)width,
-                      (unsigned)(bottom - top), 0, (unsigned)top);
+  if (top >= bottom)
+    return;
+  const std::uint8_t *band = &pixels[(std::size_t)top * (std::size_t)width * 4];
+  if (!window_order) {
+    p_texture->update(band, (unsigned)width, (unsigned)(bottom - top), 0, (unsigned)top);
+    return;
+  }
+  const BlitCalls &gl = blitCalls();
+  GLint previous = 0;
+  gl.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+  gl.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
+  gl.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_BGRA, GL_UNSIGNED_BYTE,
+                      band);
+  gl.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+}
+
+// The picture's texture. Kept in the window's own pixel order (blue, green,
+// red, alpha, as an X window's pixels are) when it can be: the software
+// renderer then copies it into the window as plain memory, where a texture in
+// another order goes through a shader pixel by pixel. The format is left
+// unsized so that the renderer takes the one the pixels come in.
+bool TileCanvas::makeTexture(sf::RenderWindow &window) {
+  p_texture.reset(new sf::Texture);
+  if (!p_texture->create((unsigned)width, (unsigned)height)) {
+    p_texture.reset();
+    return false;
+  }
+  p_texture->setSmooth(false);
+  window_order = wantWindowOrder(window);
+  if (window_order) {
+    const BlitCalls &gl = blitCalls();
+    GLint previous = 0;
+    gl.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+    gl.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
+    gl.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                    nullptr);
+    gl.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+  }
+  pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);
+  picture_valid = false;
+  return true;
+}
+
+// The window's order is the chosen way (shared with the font's canvas) when
+// the texture calls are there.
+bool TileCanvas::wantWindowOrder(sf::RenderWindow &window) {
+  return CellCanvas::getWays().window_order && window.setActive(true) && blitCalls().canRespecify();
 }
 
 bool TileCanvas::fits(const sf::RenderWindow &window) const {
@@ -329,16 +400,8 @@ int TileCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   composed_pixels = 0;
   if (!fits(window))
     return -1;
-  if (!p_texture) {
-    p_texture.reset(new sf::Texture);
-    if (!p_texture->create((unsigned)width, (unsigned)height)) {
-      p_texture.reset();
-      return -1;
-    }
-    p_texture->setSmooth(false);
-    pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);
-    picture_valid = false;
-  }
+  if ((!p_texture || window_order != wantWindowOrder(window)) && !makeTexture(window))
+    return -1;
   sortByCell(pending, sorted, sorted_first);
   const bool all = !picture_valid || clear_color != shown_clear;
   int upload_top = -1, upload_bottom = -1;

@@ -83,8 +83,13 @@ class TileCanvas {
 
   /// Pixels composed in memory for the last frame presented.
   long getComposedPixels() const { return composed_pixels; }
-  /// The picture held, RGBA top row first (grid pixels wide); for tests.
+  /// The picture held, top row first (grid pixels wide), four bytes a pixel: blue, green, red,
+  /// alpha when isWindowOrder(), else red, green, blue, alpha; for tests.
   const std::vector<std::uint8_t> &getPixels() const { return pixels; }
+  /// Whether the picture is kept blue first, the window's own order, so that the renderer copies
+  /// it as plain memory. The way is chosen by CanvasWays::window_order (see CellCanvas::setWays)
+  /// and needs the texture calls SFML does not offer; without them the picture is red first.
+  bool isWindowOrder() const { return window_order; }
 
  private:
   void sortByCell(const std::vector<TileCell> &cells, std::vector<TileCell> &sorted,
@@ -93,12 +98,16 @@ class TileCanvas {
   void blendStamp(const sf::IntRect &rect, const TileStamp &stamp, sf::Color fg);
   static void blendWhiteRow(const std::uint8_t *s, std::uint8_t *d, int count, sf::Color fg);
   void fill(const sf::IntRect &rect, sf::Color color);
+  std::uint8_t firstByte(sf::Color c) const { return window_order ? c.b : c.r; }
+  std::uint8_t thirdByte(sf::Color c) const { return window_order ? c.r : c.b; }
+  bool wantWindowOrder(sf::RenderWindow &window);
+  bool makeTexture(sf::RenderWindow &window);
   void upload(int top, int bottom);
   int copyToWindow(sf::RenderWindow &window, sf::Color clear_color);
 
   int columns, rows, cell_width, cell_height;
   int width, height;                 // The grid's pixels.
-  std::vector<std::uint8_t> pixels;  // RGBA, top row first.
+  std::vector<std::uint8_t> pixels;  // Top row first; BGRA in window order, else RGBA.
   std::unique_ptr<sf::Texture> p_texture;
   std::vector<TileCell> pending;  // In the order drawn.
   std::vector<TileCell> shown;    // The picture's cells, by cell (see sortByCell).
@@ -107,6 +116,7 @@ class TileCanvas {
   std::vector<int> sorted_first;
   sf::Color shown_clear;
   bool picture_valid;
+  bool window_order;              // The picture and its texture are blue first.
   sf::WindowHandle shown_window;  // The window showing the picture, if any.
   sf::IntRect shown_viewport;
   int unshown_frames;

@@ -2,7 +2,8 @@
 // shows must be the batch's very pixels, frame after frame, for every sheet
 // kind and scale, tiles and fallback glyphs, stacked and background-less
 // cells, letterboxed windows, and frames that change a little, not at all,
-// or hold something only the batch draws.
+// or hold something only the batch draws; the picture kept blue first (the
+// window's order) and, in two cases, red first as before.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <orvane/graphics/DisplayManager.h>
 #include "TestSupport.h"
 #include "TileSheets.h"
+#include "graphics/CellCanvas.h"
 #include "graphics/x11.h"
 
 namespace {
@@ -54,10 +56,12 @@ struct Case {
   // 0: the window as opened; else resized and letterboxed at this scale (-1: shrunk to
   // two thirds, where no whole-number scale fits and every frame is the batch's).
   int window_scale;
+  bool red_first = false;  // The picture kept in the old order, converted on the way.
 };
 
 void PrintTo(const Case &c, std::ostream *os) {
-  *os << c.p_sheet->name << " x" << c.scale << " window x" << c.window_scale;
+  *os << c.p_sheet->name << " x" << c.scale << " window x" << c.window_scale
+      << (c.red_first ? " red first" : "");
 }
 
 // What one cell of a frame draws.
@@ -82,9 +86,13 @@ class TileCanvasFrames : public ::testing::TestWithParam<Case> {
       if (code != 0)
         codes.push_back((char32_t)code);
     codes.insert(codes.end(), std::begin(FALLBACK), std::end(FALLBACK));
+    ov::CanvasWays ways;
+    ways.window_order = !GetParam().red_first;
+    ov::CellCanvas::setWays(ways);
   }
   void TearDown() override {
     display().shutDown();
+    ov::CellCanvas::setWays(ov::CanvasWays());
     std::remove(file.c_str());
   }
 
@@ -272,6 +280,9 @@ std::vector<Case> cases() {
   all.push_back({&SHEETS[1], 1, 2});
   all.push_back({&SHEETS[3], 2, 3});
   all.push_back({&SHEETS[0], 2, -1});
+  // Grey and keyed tiles (not white) and a letterbox, red first.
+  all.push_back({&SHEETS[2], 2, 0, true});
+  all.push_back({&SHEETS[3], 2, 3, true});
   return all;
 }
 
@@ -281,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, TileCanvasFrames, ::testing::ValuesIn(cases()),
                            return std::string(c.p_sheet->name) + "Scale" + std::to_string(c.scale) +
                                   "Window" +
                                   (c.window_scale < 0 ? std::string("Shrunk")
-                                                      : std::to_string(c.window_scale));
+                                                      : std::to_string(c.window_scale)) +
+                                  (c.red_first ? "RedFirst" : "");
                          });
 
 }  // namespace
