@@ -69,13 +69,14 @@ TEST(TileConfig, ValuesOutOfRangeAreRefusedAndKeepTheSetting) {
   int lines = 0;
   for (const char *items : refused) {
     ovtest::setConfig(
-        "tile_layout:tcod,tile_width:8,tile_height:12,tile_scale:2,tile_first:32,tile_columns:10,");
+        "tile_layout:tcod,tile_width:8,tile_height:12,tile_scale:2,tile_first:32,tile_columns:10,"
+        "font_fallback:ov-font.ttf,");
     ovtest::setConfig(items);
     expectKeys(current(), set);
     std::string item = items;
     std::string key = item.substr(0, item.find(':'));
     std::string value = item.substr(item.find(':') + 1, item.size() - item.find(':') - 2);
-    EXPECT_EQ(log.count("loadConfig(): Unsupported"), ++lines) << items;
+    ASSERT_EQ(log.count("loadConfig(): Unsupported"), ++lines) << items;
     EXPECT_NE(log.lines().back().find("Unsupported " + key + " '" + value + "'"), std::string::npos)
         << items;
   }
