@@ -4,89 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include <SFML/OpenGL.hpp>
+#include "graphics/GlCalls.h"
 
 namespace ov {
 
 namespace {
-
-// The few OpenGL calls beyond what SFML offers: a framebuffer over the
-// canvas's texture, copied into the window in one blit, and reading glyph
-// stamps back. Looked up at run time; a null member means "not there".
-#ifndef GL_FRAMEBUFFER
-#define GL_FRAMEBUFFER 0x8D40
-#endif
-#ifndef GL_READ_FRAMEBUFFER
-#define GL_READ_FRAMEBUFFER 0x8CA8
-#endif
-#ifndef GL_DRAW_FRAMEBUFFER
-#define GL_DRAW_FRAMEBUFFER 0x8CA9
-#endif
-#ifndef GL_COLOR_ATTACHMENT0
-#define GL_COLOR_ATTACHMENT0 0x8CE0
-#endif
-#ifndef GL_FRAMEBUFFER_COMPLETE
-#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
-#endif
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
-
-struct GlCalls {
-  void (*gen_framebuffers)(GLsizei, GLuint *) = nullptr;
-  void (*delete_framebuffers)(GLsizei, const GLuint *) = nullptr;
-  void (*bind_framebuffer)(GLenum, GLuint) = nullptr;
-  void (*framebuffer_texture_2d)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
-  GLenum (*check_framebuffer_status)(GLenum) = nullptr;
-  void (*blit_framebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
-                           GLenum) = nullptr;
-  void (*read_pixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) = nullptr;
-  void (*enable)(GLenum) = nullptr;
-  void (*disable)(GLenum) = nullptr;
-  void (*scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
-  void (*get_integerv)(GLenum, GLint *) = nullptr;
-  void (*bind_texture)(GLenum, GLuint) = nullptr;
-  void (*tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                       const void *) = nullptr;
-  void (*tex_sub_image_2d)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
-                           const void *) = nullptr;
-
-  bool canRespecify() const {
-    return get_integerv && bind_texture && tex_image_2d && tex_sub_image_2d;
-  }
-  bool canBlit() const {
-    return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_texture_2d &&
-           check_framebuffer_status && blit_framebuffer;
-  }
-};
-
-template <typename F>
-void find(F &function, const char *name) {
-  function = reinterpret_cast<F>(sf::Context::getFunction(name));
-}
-
-// Asked for with a context active (the window's).
-const GlCalls &gl() {
-  static const GlCalls calls = [] {
-    GlCalls found;
-    find(found.gen_framebuffers, "glGenFramebuffers");
-    find(found.delete_framebuffers, "glDeleteFramebuffers");
-    find(found.bind_framebuffer, "glBindFramebuffer");
-    find(found.framebuffer_texture_2d, "glFramebufferTexture2D");
-    find(found.check_framebuffer_status, "glCheckFramebufferStatus");
-    find(found.blit_framebuffer, "glBlitFramebuffer");
-    find(found.read_pixels, "glReadPixels");
-    find(found.enable, "glEnable");
-    find(found.disable, "glDisable");
-    find(found.scissor, "glScissor");
-    find(found.get_integerv, "glGetIntegerv");
-    find(found.bind_texture, "glBindTexture");
-    find(found.tex_image_2d, "glTexImage2D");
-    find(found.tex_sub_image_2d, "glTexSubImage2D");
-    return found;
-  }();
-  return calls;
-}
 
 // Frames without a change are not shown again; still, at least one frame in
 // this many is, so that a window the screen lost (uncovered, say) gets its

@@ -4,83 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include <SFML/OpenGL.hpp>
-
 #include "graphics/CellCanvas.h"
+#include "graphics/GlCalls.h"
 
 namespace ov {
 
 namespace {
-
-// The calls SFML does not offer: the framebuffer ones, for copying the texture
-// into the window in one blit, and the texture ones, for keeping it in the
-// window's pixel order. Looked up at run time; a null member means "not there".
-#ifndef GL_FRAMEBUFFER
-#define GL_FRAMEBUFFER 0x8D40
-#endif
-#ifndef GL_READ_FRAMEBUFFER
-#define GL_READ_FRAMEBUFFER 0x8CA8
-#endif
-#ifndef GL_DRAW_FRAMEBUFFER
-#define GL_DRAW_FRAMEBUFFER 0x8CA9
-#endif
-#ifndef GL_COLOR_ATTACHMENT0
-#define GL_COLOR_ATTACHMENT0 0x8CE0
-#endif
-#ifndef GL_FRAMEBUFFER_COMPLETE
-#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
-#endif
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
-
-struct BlitCalls {
-  void (*gen_framebuffers)(GLsizei, GLuint *) = nullptr;
-  void (*delete_framebuffers)(GLsizei, const GLuint *) = nullptr;
-  void (*bind_framebuffer)(GLenum, GLuint) = nullptr;
-  void (*framebuffer_texture_2d)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
-  GLenum (*check_framebuffer_status)(GLenum) = nullptr;
-  void (*blit_framebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
-                           GLenum) = nullptr;
-  void (*get_integerv)(GLenum, GLint *) = nullptr;
-  void (*bind_texture)(GLenum, GLuint) = nullptr;
-  void (*tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                       const void *) = nullptr;
-  void (*tex_sub_image_2d)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
-                           const void *) = nullptr;
-
-  bool canRespecify() const {
-    return get_integerv && bind_texture && tex_image_2d && tex_sub_image_2d;
-  }
-  bool available() const {
-    return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_texture_2d &&
-           check_framebuffer_status && blit_framebuffer;
-  }
-};
-
-template <typename F>
-void lookUp(F &function, const char *name) {
-  function = reinterpret_cast<F>(sf::Context::getFunction(name));
-}
-
-// Asked for with a context active (the window's).
-const BlitCalls &blitCalls() {
-  static const BlitCalls calls = [] {
-    BlitCalls found;
-    lookUp(found.gen_framebuffers, "glGenFramebuffers");
-    lookUp(found.delete_framebuffers, "glDeleteFramebuffers");
-    lookUp(found.bind_framebuffer, "glBindFramebuffer");
-    lookUp(found.framebuffer_texture_2d, "glFramebufferTexture2D");
-    lookUp(found.check_framebuffer_status, "glCheckFramebufferStatus");
-    lookUp(found.blit_framebuffer, "glBlitFramebuffer");
-    lookUp(found.get_integerv, "glGetIntegerv");
-    lookUp(found.bind_texture, "glBindTexture");
-    lookUp(found.tex_image_2d, "glTexImage2D");
-    lookUp(found.tex_sub_image_2d, "glTexSubImage2D");
-    return found;
-  }();
-  return calls;
-}
 
 // Frames without a change are not shown again; still, at least one frame in
 // this many is, so that a window the screen lost (uncovered, say) gets its
@@ -301,13 +230,13 @@ void TileCanvas::upload(int top, int bottom) {
     p_texture->update(band, (unsigned)width, (unsigned)(bottom - top), 0, (unsigned)top);
     return;
   }
-  const BlitCalls &gl = blitCalls();
+  const GlCalls &calls = gl();
   GLint previous = 0;
-  gl.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
-  gl.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
-  gl.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_BGRA, GL_UNSIGNED_BYTE,
-                      band);
-  gl.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+  calls.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+  calls.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
+  calls.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_BGRA, GL_UNSIGNED_BYTE,
+                         band);
+  calls.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
 }
 
 // The picture's texture. Kept in the window's own pixel order (blue, green,
@@ -324,13 +253,13 @@ bool TileCanvas::makeTexture(sf::RenderWindow &window) {
   p_texture->setSmooth(false);
   window_order = wantWindowOrder(window);
   if (window_order) {
-    const BlitCalls &gl = blitCalls();
+    const GlCalls &calls = gl();
     GLint previous = 0;
-    gl.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
-    gl.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
-    gl.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                    nullptr);
-    gl.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+    calls.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+    calls.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
+    calls.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                       nullptr);
+    calls.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
   }
   pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);
   picture_valid = false;
@@ -340,7 +269,7 @@ bool TileCanvas::makeTexture(sf::RenderWindow &window) {
 // The window's order is the chosen way (shared with the font's canvas) when
 // the texture calls are there.
 bool TileCanvas::wantWindowOrder(sf::RenderWindow &window) {
-  return CellCanvas::getWays().window_order && window.setActive(true) && blitCalls().canRespecify();
+  return CellCanvas::getWays().window_order && window.setActive(true) && gl().canRespecify();
 }
 
 bool TileCanvas::fits(const sf::RenderWindow &window) const {
@@ -371,25 +300,25 @@ int TileCanvas::copyToWindow(sf::RenderWindow &window, sf::Color clear_color) {
     window.clear(clear_color);
     calls++;
   }
-  const BlitCalls &gl = blitCalls();
+  const GlCalls &gl_calls = gl();
   GLuint framebuffer = 0;
   bool blitted = false;
-  if (window.setActive(true) && gl.available()) {
+  if (window.setActive(true) && gl_calls.canBlit()) {
     // Made for each copy: a framebuffer belongs to one context, and the
     // window's context changes when it is made again.
-    gl.gen_framebuffers(1, &framebuffer);
-    gl.bind_framebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    gl.framebuffer_texture_2d(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                              p_texture->getNativeHandle(), 0);
-    if (gl.check_framebuffer_status(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-      gl.bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_calls.gen_framebuffers(1, &framebuffer);
+    gl_calls.bind_framebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl_calls.framebuffer_texture_2d(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                    p_texture->getNativeHandle(), 0);
+    if (gl_calls.check_framebuffer_status(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+      gl_calls.bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
       const int top = (int)size.y - area.top, bottom = top - area.height;
-      gl.blit_framebuffer(0, 0, width, height, area.left, top, area.left + area.width, bottom,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      gl_calls.blit_framebuffer(0, 0, width, height, area.left, top, area.left + area.width, bottom,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
       blitted = true;
     }
-    gl.bind_framebuffer(GL_FRAMEBUFFER, 0);
-    gl.delete_framebuffers(1, &framebuffer);
+    gl_calls.bind_framebuffer(GL_FRAMEBUFFER, 0);
+    gl_calls.delete_framebuffers(1, &framebuffer);
   }
   if (!blitted)  // The texture drawn through the view, unblended.
     window.draw(sf::Sprite(*p_texture), sf::RenderStates(sf::BlendNone));

@@ -1,0 +1,65 @@
+#pragma once
+
+// The few OpenGL calls beyond what SFML offers, shared by the canvases that keep
+// a frame's picture: a framebuffer over a texture, copied into the window in one
+// blit; reading pixels back; a scissor; and respecifying a texture so that it
+// holds the window's own byte order. Looked up at run time; a null member means
+// "not there".
+
+#include <SFML/OpenGL.hpp>
+
+#ifndef GL_FRAMEBUFFER
+#define GL_FRAMEBUFFER 0x8D40
+#endif
+#ifndef GL_READ_FRAMEBUFFER
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#endif
+#ifndef GL_DRAW_FRAMEBUFFER
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#endif
+#ifndef GL_COLOR_ATTACHMENT0
+#define GL_COLOR_ATTACHMENT0 0x8CE0
+#endif
+#ifndef GL_FRAMEBUFFER_COMPLETE
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+namespace ov {
+
+struct GlCalls {
+  void (*gen_framebuffers)(GLsizei, GLuint *) = nullptr;
+  void (*delete_framebuffers)(GLsizei, const GLuint *) = nullptr;
+  void (*bind_framebuffer)(GLenum, GLuint) = nullptr;
+  void (*framebuffer_texture_2d)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
+  GLenum (*check_framebuffer_status)(GLenum) = nullptr;
+  void (*blit_framebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                           GLenum) = nullptr;
+  void (*read_pixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *) = nullptr;
+  void (*enable)(GLenum) = nullptr;
+  void (*disable)(GLenum) = nullptr;
+  void (*scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+  void (*get_integerv)(GLenum, GLint *) = nullptr;
+  void (*bind_texture)(GLenum, GLuint) = nullptr;
+  void (*tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                       const void *) = nullptr;
+  void (*tex_sub_image_2d)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                           const void *) = nullptr;
+
+  // Whether a texture can be made anew in the window's byte order.
+  bool canRespecify() const {
+    return get_integerv && bind_texture && tex_image_2d && tex_sub_image_2d;
+  }
+  // Whether a texture can be copied into the window with a framebuffer blit.
+  bool canBlit() const {
+    return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_texture_2d &&
+           check_framebuffer_status && blit_framebuffer;
+  }
+};
+
+// The calls, looked up the first time; ask with a context active (the window's).
+const GlCalls &gl();
+
+}  // namespace ov
