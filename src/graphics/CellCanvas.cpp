@@ -214,14 +214,19 @@ PixelBox CellCanvas::glyphBox(const CanvasCell &cell) const {
       PixelBox{0, 0, width, height});
 }
 
+// The frame being drawn is dropped: nothing pending, nothing made for it.
+void CellCanvas::forgetPending() {
+  pending.clear();
+  pending_bounds.clear();
+  pending_composable = true;
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+}
+
 void CellCanvas::abandonFrame() {
   abandoned.swap(pending);  // Kept for keepAbandonedAsShown().
   window_shows_abandoned = false;
-  pending.clear();
-  pending_bounds.clear();
-  composed_pixels = 0;
-  redrawn_pixels = 0;
-  pending_composable = true;
+  forgetPending();
   window_shows_canvas = false;
 }
 
@@ -254,11 +259,7 @@ bool CellCanvas::dropIfShownInWindow(sf::Color clear_color) {
   if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned) ||
       ++abandoned_unshown_frames >= REFRESH_FRAMES)
     return false;
-  pending.clear();
-  pending_bounds.clear();
-  pending_composable = true;
-  composed_pixels = 0;
-  redrawn_pixels = 0;
+  forgetPending();
   return true;
 }
 
@@ -272,11 +273,7 @@ bool CellCanvas::showWindowCopy(sf::RenderWindow &window, sf::Color clear_color)
   copyToWindow(window, *p_window_copy, false);  // Taken bottom row first, as OpenGL reads.
   window.display();
   abandoned_unshown_frames = 0;
-  pending.clear();
-  pending_bounds.clear();
-  pending_composable = true;
-  composed_pixels = 0;
-  redrawn_pixels = 0;
+  forgetPending();
   return true;
 }
 

@@ -127,6 +127,7 @@ class CellCanvas {
   static CanvasWays getWays();
 
  private:
+  void forgetPending();
   Texel texel(sf::Color color) const;
   void withPictureBound(void (*action)(const CellCanvas &, int, int), int top, int bottom) const;
   bool makePictureTexture(sf::RenderWindow &window);

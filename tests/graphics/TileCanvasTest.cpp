@@ -24,28 +24,19 @@
 
 namespace {
 
+using ovtest::layoutOf;
 using ovtest::TileSheet;
 
 ov::DisplayManager &display() { return ov::DisplayManager::getInstance(); }
 
-ov::TileLayout layout(ov::TileLayout::Order order, char32_t first = 0, int columns = 0,
-                      int tile_height = 0) {
-  ov::TileLayout l;
-  l.order = order;
-  l.tile_height = tile_height;
-  l.first = first;
-  l.columns = columns;
-  return l;
-}
-
 // Each sheet holds tiles of every transparency kind (alpha, grey, keyed; the
 // BMP grey and keyed only).
 const TileSheet SHEETS[] = {
-    {"Cp437", layout(ov::TileLayout::CP437), 16, 16, 8, 8, ".png"},
-    {"Cp437Odd", layout(ov::TileLayout::CP437), 16, 16, 5, 7, ".png"},
-    {"Cp437Bmp", layout(ov::TileLayout::CP437), 16, 16, 9, 13, ".bmp"},
-    {"Tcod", layout(ov::TileLayout::TCOD), 32, 8, 7, 9, ".png"},
-    {"Unicode", layout(ov::TileLayout::UNICODE, U'─', 8, 11), 8, 4, 6, 11, ".png"},
+    {"Cp437", layoutOf(ov::TileLayout::CP437), 16, 16, 8, 8, ".png"},
+    {"Cp437Odd", layoutOf(ov::TileLayout::CP437), 16, 16, 5, 7, ".png"},
+    {"Cp437Bmp", layoutOf(ov::TileLayout::CP437), 16, 16, 9, 13, ".bmp"},
+    {"Tcod", layoutOf(ov::TileLayout::TCOD), 32, 8, 7, 9, ".png"},
+    {"Unicode", layoutOf(ov::TileLayout::UNICODE, U'─', 8, 11), 8, 4, 6, 11, ".png"},
 };
 
 const int COLUMNS = 13, ROWS = 9;

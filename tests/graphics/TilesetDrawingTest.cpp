@@ -21,27 +21,18 @@
 
 namespace {
 
+using ovtest::layoutOf;
 using ovtest::TileSheet;
 
 ov::DisplayManager &display() { return ov::DisplayManager::getInstance(); }
 
-ov::TileLayout layout(ov::TileLayout::Order order, char32_t first = 0, int columns = 0,
-                      int tile_height = 0) {
-  ov::TileLayout l;
-  l.order = order;
-  l.tile_height = tile_height;
-  l.first = first;
-  l.columns = columns;
-  return l;
-}
-
 // Sheets with every tile kind, odd sizes among them, each drawn in a window of
 // exactly its tiles.
 const TileSheet SHEETS[] = {
-    {"Cp437", layout(ov::TileLayout::CP437), 16, 16, 8, 8, ".png"},
-    {"Cp437Odd", layout(ov::TileLayout::CP437), 16, 16, 5, 7, ".png"},
-    {"Tcod", layout(ov::TileLayout::TCOD), 32, 8, 7, 9, ".png"},
-    {"Unicode", layout(ov::TileLayout::UNICODE, U'─', 8, 11), 8, 4, 6, 11, ".png"},
+    {"Cp437", layoutOf(ov::TileLayout::CP437), 16, 16, 8, 8, ".png"},
+    {"Cp437Odd", layoutOf(ov::TileLayout::CP437), 16, 16, 5, 7, ".png"},
+    {"Tcod", layoutOf(ov::TileLayout::TCOD), 32, 8, 7, 9, ".png"},
+    {"Unicode", layoutOf(ov::TileLayout::UNICODE, U'─', 8, 11), 8, 4, 6, 11, ".png"},
 };
 
 const char *const MODES[] = {"batch_drawing:false,", "batch_drawing:true,retained_drawing:false,",

@@ -20,6 +20,18 @@ namespace ovtest {
 // colours with magenta holes.
 enum TileKind { ALPHA_TILE, GREY_TILE, KEYED_TILE, TILE_KIND_COUNT };
 
+// A layout in the given order; the first code point, columns and tile height
+// only where the order needs them.
+inline ov::TileLayout layoutOf(ov::TileLayout::Order order, char32_t first = 0, int columns = 0,
+                               int tile_height = 0) {
+  ov::TileLayout l;
+  l.order = order;
+  l.tile_height = tile_height;
+  l.first = first;
+  l.columns = columns;
+  return l;
+}
+
 struct TileSheet {
   const char *name;
   ov::TileLayout layout;
