@@ -9,9 +9,7 @@ Vector::Vector(float init_x, float init_y) : x(init_x), y(init_y) {}
 
 Vector::Vector() : x(0), y(0) {}
 
-float Vector::getX() const { return x; }
 void Vector::setX(float new_x) { x = new_x; }
-float Vector::getY() const { return y; }
 void Vector::setY(float new_y) { y = new_y; }
 
 void Vector::setXY(float new_x, float new_y) {
@@ -33,8 +31,6 @@ void Vector::scale(float s) {
   x *= s;
   y *= s;
 }
-
-bool Vector::isZero() const { return x == 0 && y == 0; }
 
 Vector Vector::operator+(const Vector &other) const { return Vector(x + other.x, y + other.y); }
 

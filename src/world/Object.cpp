@@ -210,8 +210,6 @@ int Object::setVisible(bool new_visible) {
   return 0;
 }
 
-Box Object::getBox() const { return box; }
-
 void Object::setBox(Box new_box) {
   if (new_box == box)
     return;
@@ -225,8 +223,6 @@ void Object::setBox(Box new_box) {
     scene_graph.insertObject(this);
   setModified(BOX);
 }
-
-Vector Object::getPosition() const { return position; }
 
 int Object::setPosition(Vector new_position) {
   if (new_position == position)

@@ -46,6 +46,10 @@ class Box {
   float vertical;
 };
 
+inline Vector Box::getCorner() const { return corner; }
+inline float Box::getHorizontal() const { return horizontal; }
+inline float Box::getVertical() const { return vertical; }
+
 }  // namespace ov
 
 #endif

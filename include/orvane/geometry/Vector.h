@@ -54,6 +54,10 @@ class Vector {
   float y;
 };
 
+inline float Vector::getX() const { return x; }
+inline float Vector::getY() const { return y; }
+inline bool Vector::isZero() const { return x == 0 && y == 0; }
+
 }  // namespace ov
 
 #endif

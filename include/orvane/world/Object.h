@@ -284,6 +284,9 @@ class Object {
 /// The nodes from first to last as "x;y|" each, whatever the current node.
 std::string toString(Path path);
 
+inline Box Object::getBox() const { return box; }
+inline Vector Object::getPosition() const { return position; }
+
 }  // namespace ov
 
 #endif
