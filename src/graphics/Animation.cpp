@@ -83,7 +83,13 @@ std::string Animation::serialize(std::string attr) {
          ",sprite_slowdown_count:" + toString(slowdown_count) + ",";
 }
 
-int Animation::deserialize(std::string text) { return deserialize(text, sprite_finder); }
+namespace {
+Animation::SpriteFinder default_sprite_finder = nullptr;
+}  // namespace
+
+int Animation::deserialize(std::string text) {
+  return deserialize(text, sprite_finder ? sprite_finder : default_sprite_finder);
+}
 
 int Animation::deserialize(std::string text, SpriteFinder find_sprite) {
   LogManager &log = LogManager::getInstance();
@@ -117,6 +123,10 @@ int Animation::deserialize(std::string text, SpriteFinder find_sprite) {
 void Animation::setSpriteFinder(SpriteFinder finder) { sprite_finder = finder; }
 
 Animation::SpriteFinder Animation::getSpriteFinder() const { return sprite_finder; }
+
+void Animation::setDefaultSpriteFinder(SpriteFinder finder) { default_sprite_finder = finder; }
+
+Animation::SpriteFinder Animation::getDefaultSpriteFinder() { return default_sprite_finder; }
 
 Box Animation::getBox() const {
   if (!p_sprite)

@@ -11,6 +11,7 @@
 #include <orvane/core/LogManager.h>
 #include <orvane/core/text.h>
 #include <orvane/core/utf8.h>
+#include <orvane/graphics/Animation.h>
 #include <orvane/graphics/Rgb.h>
 #include "resources/RexSprite.h"
 
@@ -500,6 +501,9 @@ int ResourceManager::startUp() {
   sound_count = 0;
   music_count = 0;
   Manager::startUp();
+  // An animation read from text with no finder of its own looks here.
+  Animation::setDefaultSpriteFinder(
+      [](std::string label) { return ResourceManager::getInstance().getSprite(label); });
   logger().writeLog(5, "ResourceManager::startUp(): successfully started.");
   return 0;
 }
@@ -524,6 +528,7 @@ void ResourceManager::shutDown() {
     sound[i].stop();
   for (int i = 0; i < music_count; i++)
     music[i].stop();
+  Animation::setDefaultSpriteFinder(nullptr);
   Manager::shutDown();
   logger().writeLog(5, "ResourceManager::shutDown(): successfully stopped.");
 }

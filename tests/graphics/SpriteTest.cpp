@@ -421,6 +421,24 @@ TEST_F(ObjectSprite, SetSpriteShowsTheSpriteAndTakesItsBox) {
   EXPECT_EQ(p_o->getBox(), ov::Box(ov::Vector(-2.5f, -1.5f), 5, 3));
 }
 
+// A bare animation read from text finds its sprite among the loaded ones while
+// the resource manager runs, and none once it has stopped.
+TEST_F(ObjectSprite, ABareAnimationFindsLoadedSpritesWhileResourcesRun) {
+  ov::Animation bare;
+  EXPECT_EQ(bare.deserialize("sprite_name:saucer,sprite_index:1,"), 0);
+  EXPECT_EQ(bare.getSprite(), rm.getSprite("saucer"));
+  EXPECT_EQ(bare.getIndex(), 1);
+
+  rm.shutDown();
+  EXPECT_EQ(ov::Animation::getDefaultSpriteFinder(), nullptr);
+  ov::Animation after;
+  EXPECT_EQ(after.deserialize("sprite_name:saucer,"), 0);
+  EXPECT_EQ(after.getSprite(), nullptr);
+  EXPECT_EQ(after.getName(), "saucer");
+  EXPECT_TRUE(
+      log.contains("Animation::deserialize(): Error! No sprite finder to look 'saucer' up."));
+}
+
 TEST_F(ObjectSprite, AnUnknownSpriteChangesNothing) {
   ov::Box before = p_o->getBox();
   EXPECT_EQ(p_o->setSprite("nothing"), -1);

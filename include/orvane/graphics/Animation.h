@@ -31,9 +31,17 @@ class Animation {
   int deserialize(std::string text, SpriteFinder find_sprite);
   ///@{
   /// Where deserialize(text) finds a sprite by label. An object's animation asks the
-  /// resource manager; a bare animation has none (null) until given one.
+  /// resource manager; a bare animation has none (null) until given one, and uses the
+  /// default finder meanwhile.
   void setSpriteFinder(SpriteFinder finder);
   SpriteFinder getSpriteFinder() const;
+  ///@}
+  ///@{
+  /// The finder of every animation that was given none: the resource manager's
+  /// lookup while it runs (set by its startUp(), cleared by its shutDown()), null
+  /// otherwise.
+  static void setDefaultSpriteFinder(SpriteFinder finder);
+  static SpriteFinder getDefaultSpriteFinder();
   ///@}
 
   /// Plays the sprite from frame 0, taking its label as the name; null plays nothing. The
