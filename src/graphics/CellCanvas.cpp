@@ -108,7 +108,9 @@ CellCanvas::CellCanvas()
       window_shows_abandoned(false),
       abandoned_unshown_frames(0),
       window_copy_valid(false),
-      window_copy_wanted(false) {
+      window_copy_wanted(false),
+      window_copy_window_order(false),
+      window_copy_top_first(false) {
   ascii_stamps.fill(nullptr);
   ascii_extents.fill(nullptr);
 }
@@ -270,7 +272,7 @@ bool CellCanvas::showWindowCopy(sf::RenderWindow &window, sf::Color clear_color)
     window_copy_wanted = true;
     return false;
   }
-  copyToWindow(window, *p_window_copy, false);  // Taken bottom row first, as OpenGL reads.
+  copyToWindow(window, *p_window_copy, window_copy_top_first);
   window.display();
   abandoned_unshown_frames = 0;
   forgetPending();
@@ -282,14 +284,26 @@ void CellCanvas::copyWindowIfWanted(sf::RenderWindow &window) {
     return;
   window_copy_wanted = false;
   sf::Vector2u size = window.getSize();
-  if (!p_window_copy || p_window_copy->getSize() != size) {
+  bool window_order_copy = ways().window_order && window.setActive(true) && gl().canRespecify();
+  if (!p_window_copy || p_window_copy->getSize() != size ||
+      window_copy_window_order != window_order_copy) {
     p_window_copy.reset(new sf::Texture);
     if (!p_window_copy->create(size.x, size.y)) {
       p_window_copy.reset();
       return;
     }
+    window_copy_window_order = window_order_copy;
+    if (window_order_copy)
+      inWindowOrder(*p_window_copy, (int)size.x, (int)size.y);
   }
-  p_window_copy->update(window);
+  // Kept as the picture is, in the window's order and top row first, the copy
+  // goes back into the window as plain memory (a fraction of a millisecond)
+  // each time it is shown again; turned over or in another order, it would
+  // take the renderer a pass over every pixel (about 5 ms for 960 x 1000).
+  // Taking it so costs that pass once.
+  window_copy_top_first = window_order_copy && copyWindowTopRowFirst(window, *p_window_copy);
+  if (!window_copy_top_first)
+    p_window_copy->update(window);  // Bottom row first, as OpenGL reads.
   window_copy_valid = true;
 }
 
@@ -581,6 +595,18 @@ Texel CellCanvas::texel(sf::Color color) const {
 }
 
 // The texture binding is put back as it was: SFML remembers what it bound.
+// Gives the texture new, empty storage of the size that holds its pixels blue
+// first, as the window does. The format is left unsized so that the renderer
+// takes the one the pixels come in.
+void CellCanvas::inWindowOrder(const sf::Texture &texture, int width, int height) {
+  GLint previous = 0;
+  gl().get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+  gl().bind_texture(GL_TEXTURE_2D, texture.getNativeHandle());
+  gl().tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                    nullptr);
+  gl().bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+}
+
 void CellCanvas::withPictureBound(void (*action)(const CellCanvas &, int, int), int top,
                                   int bottom) const {
   GLint previous = 0;
@@ -611,8 +637,7 @@ void CellCanvas::upload(int top, int bottom) {
 // red, alpha, as an X window's pixels are) when it can be: the software
 // renderer then copies it into the window as plain memory (0.2 ms for the
 // game's window), where a texture in another order is drawn pixel by pixel
-// through a shader (4 to 10 ms). The format is left unsized so that the
-// renderer takes the one the pixels come in.
+// through a shader (4 to 10 ms).
 bool CellCanvas::makePictureTexture(sf::RenderWindow &window) {
   p_texture.reset(new sf::Texture);
   if (!p_texture->create((unsigned)width, (unsigned)height)) {
@@ -622,12 +647,7 @@ bool CellCanvas::makePictureTexture(sf::RenderWindow &window) {
   p_texture->setSmooth(false);
   window_order = ways().window_order && window.setActive(true) && gl().canRespecify();
   if (window_order)
-    withPictureBound(
-        [](const CellCanvas &canvas, int, int) {
-          gl().tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, canvas.width, canvas.height, 0, GL_BGRA,
-                            GL_UNSIGNED_BYTE, nullptr);
-        },
-        0, 0);
+    inWindowOrder(*p_texture, width, height);
   picture_valid = false;
   return true;
 }
@@ -679,39 +699,61 @@ void CellCanvas::redraw(const std::vector<PixelBox> &boxes) {
   batch.takeVertices();
 }
 
-int CellCanvas::copyToWindow(sf::RenderWindow &window, const sf::Texture &source,
-                             bool top_row_first) {
-  if (framebuffer && framebuffer_texture != source.getNativeHandle())
+// A framebuffer over the texture, made once and kept while the texture stays
+// the same: true when it is bound to nothing yet and ready for a blit.
+bool CellCanvas::framebufferOver(sf::RenderWindow &window, const sf::Texture &texture) {
+  if (framebuffer && framebuffer_texture != texture.getNativeHandle())
     release(window);
   if (!framebuffer && !framebuffer_failed && window.setActive(true) && gl().canBlit()) {
     GLuint name = 0;
     gl().gen_framebuffers(1, &name);
     gl().bind_framebuffer(GL_FRAMEBUFFER, name);
     gl().framebuffer_texture_2d(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                source.getNativeHandle(), 0);
+                                texture.getNativeHandle(), 0);
     bool complete = gl().check_framebuffer_status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl().bind_framebuffer(GL_FRAMEBUFFER, 0);
     if (complete) {
       framebuffer = name;
-      framebuffer_texture = source.getNativeHandle();
+      framebuffer_texture = texture.getNativeHandle();
     } else {
       gl().delete_framebuffers(1, &name);
       framebuffer_failed = true;
     }
   }
-  if (framebuffer && window.setActive(true)) {
+  return framebuffer && window.setActive(true);
+}
+
+int CellCanvas::copyToWindow(sf::RenderWindow &window, const sf::Texture &source,
+                             bool top_row_first) {
+  if (framebufferOver(window, source)) {
     // OpenGL's first row is the bottom one: an uploaded picture's top row
     // lands there, and is turned over on the way.
+    sf::Vector2u size = source.getSize();
+    int w = (int)size.x, h = (int)size.y;
     gl().bind_framebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     gl().bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl().blit_framebuffer(0, 0, width, height, 0, top_row_first ? height : 0, width,
-                          top_row_first ? 0 : height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl().blit_framebuffer(0, 0, w, h, 0, top_row_first ? h : 0, w, top_row_first ? 0 : h,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl().bind_framebuffer(GL_FRAMEBUFFER, 0);
     return 1;
   }
   // Without a framebuffer: the texture drawn one texel per pixel, unblended.
   window.draw(sf::Sprite(source), sf::RenderStates(sf::BlendNone));
   return 1;
+}
+
+// The window's pixels into the texture, turned over so that its first row is
+// the window's top one. False when there is no framebuffer to do it with.
+bool CellCanvas::copyWindowTopRowFirst(sf::RenderWindow &window, const sf::Texture &texture) {
+  if (!framebufferOver(window, texture))
+    return false;
+  sf::Vector2u size = texture.getSize();
+  int w = (int)size.x, h = (int)size.y;
+  gl().bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl().bind_framebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  gl().blit_framebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl().bind_framebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 // A window-sized texture costs several megabytes (more inside the software

@@ -129,6 +129,9 @@ class CellCanvas {
  private:
   void forgetPending();
   Texel texel(sf::Color color) const;
+  bool framebufferOver(sf::RenderWindow &window, const sf::Texture &texture);
+  bool copyWindowTopRowFirst(sf::RenderWindow &window, const sf::Texture &texture);
+  static void inWindowOrder(const sf::Texture &texture, int width, int height);
   void withPictureBound(void (*action)(const CellCanvas &, int, int), int top, int bottom) const;
   bool makePictureTexture(sf::RenderWindow &window);
   bool composable(const CanvasCell &cell) const;
@@ -191,6 +194,8 @@ class CellCanvas {
   std::unique_ptr<sf::Texture> p_window_copy;
   bool window_copy_valid;
   bool window_copy_wanted;
+  bool window_copy_window_order;  // The copy's texture holds blue first.
+  bool window_copy_top_first;     // The copy's first row is the window's top one.
 };
 
 }  // namespace ov
