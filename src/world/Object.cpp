@@ -117,7 +117,8 @@ Object::Object()
       no_soft(false),
       follow_path(false),
       avoid_collisions(false),
-      p_path_find(nullptr) {
+      p_path_find(nullptr),
+      counted_moving(false) {
   for (bool &flag : modified)
     flag = true;
   shape.setType(UNDEFINED_SHAPE);
@@ -131,6 +132,8 @@ Object::~Object() {
   PathManager::getInstance().dropSearch(p_path_find);
   PathManager::getInstance().forgetTarget(
       this);  // No search may keep aiming at a destroyed object.
+  if (counted_moving)
+    WorldManager::getInstance().countMoving(-1);
   WorldManager::getInstance().removeObject(this);
 }
 
@@ -230,6 +233,7 @@ int Object::setPosition(Vector new_position) {
   WorldManager::getInstance().getSceneGraph().updatePosition(this, new_position);
   position = new_position;
   setModified(POSITION);
+  noteMotion();
   return 0;
 }
 
@@ -238,6 +242,7 @@ Vector Object::getDirection() const { return direction; }
 void Object::setDirection(Vector new_direction) {
   direction = new_direction;
   setModified(DIRECTION);
+  noteMotion();
 }
 
 float Object::getSpeed() const { return speed; }
@@ -245,6 +250,7 @@ float Object::getSpeed() const { return speed; }
 void Object::setSpeed(float new_speed) {
   speed = new_speed;
   setModified(SPEED);
+  noteMotion();
 }
 
 Vector Object::getVelocity() const {
@@ -259,6 +265,7 @@ void Object::setVelocity(Vector new_velocity) {
   direction = new_velocity;
   setModified(SPEED);
   setModified(DIRECTION);
+  noteMotion();
 }
 
 Vector Object::getAcceleration() const { return acceleration; }
@@ -266,6 +273,7 @@ Vector Object::getAcceleration() const { return acceleration; }
 void Object::setAcceleration(Vector new_acceleration) {
   acceleration = new_acceleration;
   setModified(ACCELERATION);
+  noteMotion();
 }
 
 int Object::getAltitude() const { return altitude; }
@@ -357,6 +365,7 @@ bool Object::getFollowPath() const { return follow_path; }
 
 void Object::setFollowPath(bool new_follow_path) {
   follow_path = new_follow_path;
+  noteMotion();
   if (!path.isDone())
     setDirectionTo(path.currentNode());
   setModified(FOLLOW_PATH);
@@ -371,14 +380,30 @@ void Object::setAvoidCollisions(bool new_avoid_collisions) {
 
 Vector Object::predictPosition() const { return position + getVelocity(); }
 
+// The usual still object, told without working out a velocity: no path, no
+// acceleration, no speed or no direction, at a place that is a number (one
+// that is not never compares equal to itself, so the step would try to move it).
+bool Object::mayMove() const {
+  return follow_path || !acceleration.isZero() || !(speed == 0 && direction.isZero()) ||
+         !(position == position);
+}
+
 bool Object::isStill() const {
   if (follow_path || !acceleration.isZero())
     return false;
-  // The usual still object, without working out a velocity; a place that is not a
-  // number never compares equal to itself, so the step would try to move it.
   if (speed == 0 && direction.isZero())
     return position == position;
   return predictPosition() == position;
+}
+
+// Keeps the world's count of objects that a step may move: with none, it
+// passes over the step's walk altogether.
+void Object::noteMotion() {
+  bool moving = mayMove();
+  if (moving == counted_moving)
+    return;
+  counted_moving = moving;
+  WorldManager::getInstance().countMoving(moving ? 1 : -1);
 }
 
 void Object::applyAcceleration() {
@@ -459,6 +484,7 @@ void Object::pathTo(Vector where) {
   if (follow_path) {  // Stop, without aiming anywhere, until the new path is found.
     follow_path = false;
     setModified(FOLLOW_PATH);
+    noteMotion();
   }
   setAvoidCollisions(true);
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(_MSC_VER)
+#include <xmmintrin.h>
+#endif
 
 #include <orvane/core/LogManager.h>
 #include <orvane/events/EventCollision.h>
@@ -56,7 +59,7 @@ void mixFloat(std::uint64_t *p_hash, float value) {
 
 // Made before any object, since every object inserts itself here: the managers'
 // interest lists can reach objects from then on.
-WorldManager::WorldManager() : p_view_following(nullptr), shortcuts(true) {
+WorldManager::WorldManager() : p_view_following(nullptr), shortcuts(true), moving_objects(0) {
   setType("WorldManager");
   object_delivery::set(deliverToObject);
   // Made first, so that it outlives the world at exit: an object destroyed then
@@ -254,11 +257,64 @@ int WorldManager::markForDelete(ObjectList list) {
   return result;
 }
 
+namespace {
+
+inline void prefetch(const char *p_byte) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p_byte);
+#elif defined(_MSC_VER)
+  _mm_prefetch(p_byte, _MM_HINT_T0);
+#else
+  (void)p_byte;
+#endif
+}
+
+// Walking a crowded screen's objects each frame mostly waits for memory: each
+// object sits somewhere of its own on the heap, out of the caches since the
+// last frame. Asking for the objects a few places ahead while working on this
+// one has their memory on its way in parallel, not one object after another.
+class ObjectsAhead {
+ public:
+  explicit ObjectsAhead(const ObjectList &list) : li(&list) {
+    for (int i = 0; i < DISTANCE; i++)
+      next();
+  }
+  void next() {
+    if (li.isDone())
+      return;
+    // The object's own fields and the first of a derived class's.
+    const char *p_bytes = reinterpret_cast<const char *>(li.currentObject());
+    for (std::size_t offset = 0; offset < sizeof(Object) + 64; offset += 64)
+      prefetch(p_bytes + offset);
+    li.next();
+  }
+
+ private:
+  static const int DISTANCE = 8;
+  ObjectListIterator li;
+};
+
+}  // namespace
+
 void WorldManager::update() {
+  // With no object that the walk could move, it would change nothing.
+  if (!shortcuts || moving_objects > 0)
+    moveObjects();
+  // Each destructor takes its object out of the deletions list.
+  while (!deletions.isEmpty()) {
+    ObjectListIterator li(&deletions);
+    delete li.currentObject();
+  }
+  deletions.clear();
+}
+
+void WorldManager::moveObjects() {
   // Walk a copy: objects made or (de)activated during the step wait for the next one.
   stepping.clear();
   stepping += scene_graph.activeList();
+  ObjectsAhead ahead(stepping);
   for (ObjectListIterator li(&stepping); !li.isDone(); li.next()) {
+    ahead.next();
     Object *p_o = li.currentObject();
     if (shortcuts && p_o->isStill())
       continue;  // Nothing below would change it.
@@ -268,12 +324,6 @@ void WorldManager::update() {
     p_o->moveAlongPath();
     p_o->applyAcceleration();
   }
-  // Each destructor takes its object out of the deletions list.
-  while (!deletions.isEmpty()) {
-    ObjectListIterator li(&deletions);
-    delete li.currentObject();
-  }
-  deletions.clear();
 }
 
 void WorldManager::setShortcuts(bool new_shortcuts) { shortcuts = new_shortcuts; }
@@ -464,7 +514,9 @@ void WorldManager::draw() {
   ViewEdges edges(view);
   for (int alt = 0; alt <= MAX_ALTITUDE; alt++) {
     ObjectList visible = scene_graph.visibleObjects(alt);
+    ObjectsAhead ahead(visible);
     for (ObjectListIterator li(&visible); !li.isDone(); li.next()) {
+      ahead.next();
       Object *p_o = li.currentObject();
       // View objects sit in view cells, so the world box says nothing about them.
       bool meets = shortcuts ? edges.meets(p_o) : boxIntersectsBox(getWorldBox(p_o), view);

@@ -125,6 +125,26 @@ std::string playWorld(ov::WorldManager &wm, unsigned seed, int steps) {
     };
   }
   for (int s = 0; s < steps; s++) {
+    if (s == steps / 3)  // A lull: nothing is left that a step could move...
+      for (ov::Object *p_o : made) {
+        p_o->setFollowPath(false);
+        p_o->setAcceleration(Vector(0, 0));
+        p_o->setVelocity(Vector(0, 0));
+        if (!(p_o->getPosition() == p_o->getPosition()))
+          p_o->setPosition(Vector(1, 1));
+      }
+    if (s == steps / 2)  // ...until a few wake, all in the seed's one way.
+      for (size_t i = 0; i < made.size(); i += 5)
+        switch (seed % 4) {
+          case 0: made[i]->setVelocity(Vector(0.5f, 0.25f)); break;
+          case 1: made[i]->setAcceleration(Vector(0.02f, 0)); break;
+          case 2:
+            made[i]->setPath(nodes({Vector(20, 12)}));
+            made[i]->setSpeed(0.5f);
+            made[i]->setFollowPath(true);
+            break;
+          default: made[i]->setPosition(Vector(NOT_A_NUMBER, 2)); break;
+        }
     wm.update();
     story += "step\n";
     for (size_t i = 0; i < made.size(); i++)

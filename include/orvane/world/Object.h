@@ -259,6 +259,8 @@ class Object {
  private:
   Object(const Object &) = delete;
   Object &operator=(const Object &) = delete;
+  bool mayMove() const;
+  void noteMotion();
 
   int id;
   std::string type;
@@ -279,6 +281,7 @@ class Object {
   bool follow_path;
   bool avoid_collisions;
   PathFind *p_path_find;  // Owned.
+  bool counted_moving;    // Counted among the world's objects that a step may move.
 };
 
 /// The nodes from first to last as "x;y|" each, whatever the current node.

@@ -135,6 +135,8 @@ class WorldManager : public Manager {
   void draw();
 
  private:
+  friend class Object;
+  void countMoving(int change) { moving_objects += change; }
   WorldManager();
   WorldManager(const WorldManager &) = delete;
   void operator=(const WorldManager &) = delete;
@@ -143,12 +145,14 @@ class WorldManager : public Manager {
   ObjectList activeObjectsWhere(Hit hits) const;
   bool slide(Object *p_o, const ObjectList &collisions, Vector &where, ObjectList &new_collisions);
   void followMove(Vector where);
+  void moveObjects();
 
   SceneGraph scene_graph;
   ObjectList deletions;
   ObjectList stepping;  // The step's copy of the active list; its storage is kept.
   Object *p_view_following;
   bool shortcuts;
+  long moving_objects;  // Objects that a step may move (Object::noteMotion() counts them).
   Box boundary;
   Box view;
   Vector view_slack;
