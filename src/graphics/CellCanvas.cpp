@@ -96,6 +96,7 @@ CellCanvas::CellCanvas()
       framebuffer(0),
       framebuffer_texture(0),
       framebuffer_failed(false),
+      recall_next(0),
       pending_composable(true),
       shown_clear(sf::Color::Black),
       picture_valid(false),
@@ -136,6 +137,8 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   framebuffer_failed = false;
   pending.clear();
   pending_composable = true;
+  recalled.clear();
+  recall_next = 0;
   shown.clear();
   abandoned.clear();
   window_shows_abandoned = false;
@@ -197,6 +200,40 @@ bool CellCanvas::composable(const CanvasCell &cell) const {
       farOutside(cell.origin) || (cell.color.a == 255 && wholePixel(cell.origin.x) &&
                                   wholePixel(cell.origin.y) && boxClearOfCentres(cell.glyph_box));
   return rectangle && glyph;
+}
+
+// A cell is wholly decided by its recipe while the font, glyph size and grid
+// stay (reset() forgets what was made): a frame like the last one takes its
+// cells from it one by one, point by point, and only a cell asked for
+// otherwise is worked out again. A screen standing still costs a comparison
+// per cell. Beyond a limit (a frame of many thousands of cells) further cells
+// are not kept, so that the memory stays bounded.
+void CellCanvas::add(const CanvasCell &cell, const CellRecipe &recipe) {
+  bool whole = composable(cell);
+  pending.push_back(cell);
+  if (!whole)
+    pending_composable = false;
+  if (!ways().recall_cells)
+    return;
+  const std::size_t MOST_RECALLED = 1 << 15;
+  if (recall_next < recalled.size())
+    recalled[recall_next] = Recalled{recipe, cell, whole};
+  else if (recall_next < MOST_RECALLED)
+    recalled.push_back(Recalled{recipe, cell, whole});
+  recall_next++;
+}
+
+bool CellCanvas::addRecalled(const CellRecipe &recipe) {
+  if (recall_next >= recalled.size() || !ways().recall_cells)
+    return false;
+  const Recalled &last = recalled[recall_next];
+  if (std::memcmp(&last.recipe, &recipe, sizeof recipe) != 0)
+    return false;
+  recall_next++;
+  pending.push_back(last.cell);
+  if (!last.composable)
+    pending_composable = false;
+  return true;
 }
 
 PixelBox CellCanvas::rectangleBox(const CanvasCell &cell) const {

@@ -41,7 +41,22 @@ struct CanvasWays {
   // The picture is kept in the window's pixel order (blue first) and copied
   // into the window as it is, instead of red first and converted on the way.
   bool window_order = true;
+  // A cell asked for just as it was at the same point of an earlier frame
+  // (the same recipe) is taken whole from then instead of worked out again.
+  bool recall_cells = true;
 };
+
+// All that a cell drawn on the canvas follows from, besides the canvas's own
+// font, glyph size and grid: where it is asked for and how it looks.
+struct CellRecipe {
+  float x, y;                // The place in the world, in cells.
+  float corner_x, corner_y;  // The view's corner.
+  float shake_x, shake_y;    // The glyph's shake, in pixels.
+  char32_t code;
+  sf::Color color, background;
+};
+static_assert(sizeof(CellRecipe) == 6 * sizeof(float) + sizeof(char32_t) + 2 * sizeof(sf::Color),
+              "a recipe's bytes are its fields' alone, with no padding to compare");
 
 // A pixel rectangle, [left, right) x [top, bottom).
 struct PixelBox {
@@ -87,6 +102,13 @@ class CellCanvas {
     if (pending_composable && !composable(cell))
       pending_composable = false;
   }
+  // The same, with the recipe the cell was made from, for recalling it.
+  void add(const CanvasCell &cell, const CellRecipe &recipe);
+  // Adds the cell the recipe made when it was last asked for at this point of
+  // a frame; false, adding nothing, when it was not.
+  bool addRecalled(const CellRecipe &recipe);
+  // The cells asked for next are the first of a frame.
+  void startRecalling() { recall_next = 0; }
   const std::vector<CanvasCell> &getPending() const { return pending; }
   // Whether every cell of the frame so far sits on whole pixels.
   bool isPendingComposable() const { return pending_composable; }
@@ -170,6 +192,13 @@ class CellCanvas {
   unsigned int framebuffer_texture;
   bool framebuffer_failed;
   std::vector<CanvasCell> pending;
+  struct Recalled {
+    CellRecipe recipe;
+    CanvasCell cell;
+    bool composable;
+  };
+  std::vector<Recalled> recalled;  // The cells made at each point of recent frames.
+  std::size_t recall_next;         // The point of the frame reached.
   std::vector<PixelBox> pending_bounds;  // Found when first needed.
   bool pending_composable;
   std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.

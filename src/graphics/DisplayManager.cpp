@@ -606,8 +606,17 @@ CellBox DisplayManager::cellBox(Vector view) const {
 int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
                              const sf::Color *background) {
   CellDraw cell;
-  cell.box = cellBox(world_pos - view_corner);
   cell.background = background ? *background : sf::Color::Transparent;
+  const bool recalling = canvas_frame && !p_tiles;
+  CellRecipe recipe;
+  if (recalling) {
+    recipe = CellRecipe{world_pos.getX(), world_pos.getY(), view_corner.getX(),
+                        view_corner.getY(), (float)shake_x, (float)shake_y,
+                        code,               color,          cell.background};
+    if (p_canvas->addRecalled(recipe))
+      return 0;
+  }
+  cell.box = cellBox(world_pos - view_corner);
   // The glyph shakes with its own cell, and stays inside it.
   float sx = (float)shake_x, sy = (float)shake_y;
   cell.glyph_box =
@@ -629,7 +638,10 @@ int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
   cell.code = code;
   cell.color = color;
   if (canvas_frame) {
-    p_canvas->add(cell);
+    if (recalling)
+      p_canvas->add(cell, recipe);
+    else
+      p_canvas->add(cell);
     return 0;
   }
   if (batch_drawing) {
@@ -806,6 +818,8 @@ int DisplayManager::swapBuffers() {
     p_window->clear(background_color);
   frame_clear_color = background_color;
   canvas_frame = p_canvas != nullptr;
+  if (p_canvas)
+    p_canvas->startRecalling();
   if (p_tiles)
     p_tiles->beginFrame();
 

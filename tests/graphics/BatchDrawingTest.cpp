@@ -844,6 +844,72 @@ TEST_P(RetainedDrawing, ShowsTheSameFramesWhicheverOrderThePictureIsKeptIn) {
   ov::CellCanvas::setWays(ov::CanvasWays());
 }
 
+// Cells asked for as at the same point of the frame before are recalled
+// whole. The sequence, then random frames each drawn partly as the one before
+// and partly otherwise (other places, whole and fractional, other characters,
+// colours and backgrounds, a moved view corner, a shake, cells left out or
+// added): every frame shows the very same pixels as when each cell is worked
+// out again.
+TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherCellsAreRecalledOrWorkedOut) {
+  std::vector<std::function<void()>> frames;
+  for (const auto &frame : sequence())
+    frames.push_back(frame.second);
+  for (unsigned seed = 1; seed <= 8; seed++)
+    frames.push_back([seed] {
+      std::srand(seed);
+      const float corners[] = {0, 1, 0.5f, 0.0823f};
+      display().setViewCorner(Vector(corners[seed % 4], corners[(seed / 2) % 4]));
+      if (seed % 5 == 0)
+        display().shake(2, 2, 1);
+      std::srand(77);  // The same cells as every other frame...
+      for (int n = 0; n < 900; n++) {
+        int x = std::rand() % columns(), y = std::rand() % rows();
+        char32_t code = (char32_t)(33 + std::rand() % 94);
+        ov::Rgb fg{(unsigned char)(std::rand() % 256), 200, 100};
+        ov::Rgb bg{(unsigned char)(std::rand() % 256), 0, 60};
+        bool with_background = std::rand() % 3 == 0;
+        // ...but for this frame's own changes.
+        if (((unsigned)n * 2654435761u + seed) % 7 == 0) {
+          x = (x + (int)seed) % columns();
+          code = (char32_t)(33 + (code + seed) % 94);
+        }
+        if (((unsigned)n * 40503u + seed) % 11 == 0)
+          fg.g = (unsigned char)(seed * 20);
+        if (((unsigned)n + seed) % 13 == 0)
+          continue;
+        Vector where((float)x + (n % 31 == (int)seed ? 0.5f : 0), (float)y);
+        if (with_background)
+          display().drawChar(where, code, fg, bg);
+        else
+          display().drawChar(where, code, fg);
+      }
+    });
+  frames.push_back([] { display().setViewCorner(Vector(0, 0)); });
+
+  std::vector<sf::Image> worked_out;
+  for (bool recall : {false, true}) {
+    ov::CanvasWays ways;
+    ways.recall_cells = recall;
+    ov::CellCanvas::setWays(ways);
+    ASSERT_NO_FATAL_FAILURE(start(RETAINED_EXACT));
+    for (size_t i = 0; i < frames.size(); i++) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      frames[i]();
+      display().swapBuffers();
+      if (!recall) {
+        worked_out.push_back(settledWindow());
+        continue;
+      }
+      sf::Image shown = shownOnceLike(worked_out[i], 0, 0);
+      std::string where;
+      EXPECT_EQ(differences(shown, worked_out[i], where), 0) << where;
+    }
+    display().setViewCorner(Vector(0, 0));
+    display().shutDown();
+  }
+  ov::CellCanvas::setWays(ov::CanvasWays());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, RetainedDrawing,
     ::testing::Values(Window{"GameWindowFontScale135", GAME_WINDOW, "1.35", 0, true},
