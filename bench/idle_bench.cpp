@@ -11,8 +11,9 @@
 // objects (default "cbv"). BM_IdleInputPoll: the input manager's part alone.
 // The argument snapshot reads the held keys from one keyboard snapshot a frame
 // (1, the default) or asks the window library key by key (0); shortcuts lets
-// the world pass over still objects and the display leave out a frame off
-// whole pixels that the window shows already (1, the default), or not (0).
+// the world pass over still objects, the display leave out a frame off whole
+// pixels that the window shows already, and the canvas recall the cells drawn
+// as in the frame before (1, the default), or not (0).
 //
 // Run as `bench_idle_bench --idle-run SECONDS [--stats] [--key-by-key] [--no-shortcuts]`
 // it is a whole game instead: the real loop at 33 ms a frame for that long, and
@@ -31,6 +32,7 @@
 
 #include <orvane/orvane.h>
 #include "bench_support.h"
+#include "graphics/CellCanvas.h"
 
 namespace {
 
@@ -65,6 +67,9 @@ bool startScreen(bool stats, int frame_time, bool snapshot = true, bool shortcut
   ov::InputManager::getInstance().setKeyboardSnapshot(snapshot);
   ov::WorldManager::getInstance().setShortcuts(shortcuts);
   ov::DisplayManager::getInstance().setSkipShownFrames(shortcuts);
+  ov::CanvasWays ways;
+  ways.recall_cells = shortcuts;
+  ov::CellCanvas::setWays(ways);
   ov::CellGrid cave = ov::makeCave(7, 80, 40);
   for (int y = 0; y < 40; y++)
     for (int x = 0; x < 80; x++)

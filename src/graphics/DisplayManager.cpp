@@ -470,12 +470,22 @@ void DisplayManager::shutDown() {
 
 namespace {
 
+// An opaque colour. sf::Color's constructors are out of line, in the SFML
+// library: a cell's draw sets the components of a copy instead.
+inline sf::Color opaque(sf::Uint8 r, sf::Uint8 g, sf::Uint8 b) {
+  sf::Color c = sf::Color::Black;
+  c.r = r;
+  c.g = g;
+  c.b = b;
+  return c;
+}
+
 // The colour's components. colorToRGB leaves them as they are for CUSTOM and
 // unknown colours: those draw white, as colorToSFML does.
 sf::Color componentsOf(Color color) {
   unsigned char r = 255, g = 255, b = 255;
   colorToRGB(color, r, g, b);
-  return sf::Color(r, g, b);
+  return opaque(r, g, b);
 }
 
 }  // namespace
@@ -522,7 +532,7 @@ int DisplayManager::drawChar(Vector world_pos, char32_t ch, unsigned char r, uns
 int DisplayManager::drawCell(Vector world_pos, char32_t code, unsigned char r, unsigned char g,
                              unsigned char b) {
   sf::Color background = p_rectangle->getFillColor();
-  return drawCell(world_pos, code, sf::Color(r, g, b, 255), &background);
+  return drawCell(world_pos, code, opaque(r, g, b), &background);
 }
 
 int DisplayManager::drawCodePoint(Vector world_pos, char32_t ch, Rgb fg,
@@ -535,7 +545,7 @@ int DisplayManager::drawCodePoint(Vector world_pos, char32_t ch, Rgb fg,
         "DisplayManager::drawChar(): Warning! The font has no glyph for U+%04X; drawing its "
         "replacement glyph.",
         (unsigned int)ch);
-  return drawCell(world_pos, ch, sf::Color(fg.r, fg.g, fg.b, 255), background);
+  return drawCell(world_pos, ch, opaque(fg.r, fg.g, fg.b), background);
 }
 
 int DisplayManager::drawChar(Vector world_pos, char32_t ch, Rgb fg, Rgb bg) {
