@@ -230,6 +230,18 @@ int main(int argc, char **argv) {
           ->ArgName("batch")
           ->Arg(2)
           ->Unit(benchmark::kMillisecond);
+      // Every cell worked out again, none recalled from the frame before.
+      auto worked_out = [function = loop.second](benchmark::State &state) {
+        ov::CanvasWays ways;
+        ways.recall_cells = false;
+        ov::CellCanvas::setWays(ways);
+        function(state);
+        ov::CellCanvas::setWays(ov::CanvasWays());
+      };
+      benchmark::RegisterBenchmark((std::string(loop.first) + "WorkedOut").c_str(), worked_out)
+          ->ArgName("batch")
+          ->Arg(2)
+          ->Unit(benchmark::kMillisecond);
     }
   } else {
     std::fprintf(stderr, "No X display: the loop iterations are left out (run under xvfb-run).\n");

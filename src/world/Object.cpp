@@ -118,7 +118,8 @@ Object::Object()
       follow_path(false),
       avoid_collisions(false),
       p_path_find(nullptr),
-      counted_moving(false) {
+      counted_moving(false),
+      view_object(false) {
   for (bool &flag : modified)
     flag = true;
   shape.setType(UNDEFINED_SHAPE);

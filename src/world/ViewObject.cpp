@@ -61,6 +61,7 @@ const char *const VIEW_ATTRIBUTE_TOKEN[VIEW_ATTRIBUTE_COUNT] = {
 }  // namespace
 
 ViewObject::ViewObject() {
+  view_object = true;
   setSolidness(SPECTRAL);
   setAltitude(MAX_ALTITUDE);
   setType("ViewObject");

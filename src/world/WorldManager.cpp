@@ -14,7 +14,6 @@
 #include <orvane/events/EventStep.h>
 #include <orvane/geometry/utility.h>
 #include <orvane/graphics/DisplayManager.h>
-#include <orvane/world/ViewObject.h>
 #include <orvane/world/utility.h>
 #include "core/object_delivery.h"
 
@@ -520,7 +519,7 @@ void WorldManager::draw() {
       Object *p_o = li.currentObject();
       // View objects sit in view cells, so the world box says nothing about them.
       bool meets = shortcuts ? edges.meets(p_o) : boxIntersectsBox(getWorldBox(p_o), view);
-      if (meets || dynamic_cast<ViewObject *>(p_o))
+      if (meets || p_o->view_object)
         p_o->draw();
     }
   }

@@ -261,6 +261,8 @@ class Object {
   Object &operator=(const Object &) = delete;
   bool mayMove() const;
   void noteMotion();
+  friend class ViewObject;
+  friend class WorldManager;
 
   int id;
   std::string type;
@@ -282,6 +284,7 @@ class Object {
   bool avoid_collisions;
   PathFind *p_path_find;  // Owned.
   bool counted_moving;    // Counted among the world's objects that a step may move.
+  bool view_object;       // A ViewObject (or one derived from it), drawn wherever the view is.
 };
 
 /// The nodes from first to last as "x;y|" each, whatever the current node.
