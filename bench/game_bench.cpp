@@ -219,29 +219,23 @@ int main(int argc, char **argv) {
           ->Arg(1)
           ->Arg(0)
           ->Unit(benchmark::kMillisecond);
-      auto plain = [function = loop.second](benchmark::State &state) {
-        ov::CanvasWays ways;
-        ways.window_order = false;
-        ov::CellCanvas::setWays(ways);
-        function(state);
-        ov::CellCanvas::setWays(ov::CanvasWays());
-      };
-      benchmark::RegisterBenchmark((std::string(loop.first) + "PlainCanvas").c_str(), plain)
-          ->ArgName("batch")
-          ->Arg(2)
-          ->Unit(benchmark::kMillisecond);
-      // Every cell worked out again, none recalled from the frame before.
-      auto worked_out = [function = loop.second](benchmark::State &state) {
-        ov::CanvasWays ways;
-        ways.recall_cells = false;
-        ov::CellCanvas::setWays(ways);
-        function(state);
-        ov::CellCanvas::setWays(ov::CanvasWays());
-      };
-      benchmark::RegisterBenchmark((std::string(loop.first) + "WorkedOut").c_str(), worked_out)
-          ->ArgName("batch")
-          ->Arg(2)
-          ->Unit(benchmark::kMillisecond);
+      // The same loop with one of the canvas's faster ways turned off: the
+      // picture kept red first, or every cell worked out again.
+      ov::CanvasWays red_first, worked_out;
+      red_first.window_order = false;
+      worked_out.recall_cells = false;
+      for (const auto &way : {std::make_pair("PlainCanvas", red_first),
+                              std::make_pair("WorkedOut", worked_out)}) {
+        auto run = [function = loop.second, ways = way.second](benchmark::State &state) {
+          ov::CellCanvas::setWays(ways);
+          function(state);
+          ov::CellCanvas::setWays(ov::CanvasWays());
+        };
+        benchmark::RegisterBenchmark((std::string(loop.first) + way.first).c_str(), run)
+            ->ArgName("batch")
+            ->Arg(2)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   } else {
     std::fprintf(stderr, "No X display: the loop iterations are left out (run under xvfb-run).\n");

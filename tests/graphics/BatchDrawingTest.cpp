@@ -736,6 +736,21 @@ const std::vector<std::pair<const char *, std::function<void()>>> &sequence() {
   return frames;
 }
 
+// What the X server shows once two looks agree (a frame shown reaches the
+// server a little later).
+sf::Image settledWindow() {
+  sf::Image last = shownWindow();
+  for (int attempt = 0; attempt < 20; attempt++) {
+    sf::sleep(sf::milliseconds(20));
+    sf::Image now = shownWindow();
+    std::string where;
+    if (differences(now, last, where) == 0)
+      break;
+    last = now;
+  }
+  return last;
+}
+
 class RetainedDrawing : public ::testing::TestWithParam<Window> {
  protected:
   void TearDown() override { display().shutDown(); }
@@ -763,6 +778,32 @@ class RetainedDrawing : public ::testing::TestWithParam<Window> {
     ov::WorldManager::getInstance().setView(ov::Box(Vector(0, 0), (float)columns(), (float)rows()));
     display().swapBuffers();
     std::srand(3);  // The shake's offsets.
+  }
+
+  // Plays the frames with the canvas's ways set to plain, then to the
+  // defaults: every frame must show the very same pixels both times.
+  void expectTheSameFramesAsThePlainWay(const std::vector<std::function<void()>> &frames,
+                                        const ov::CanvasWays &plain) {
+    std::vector<sf::Image> plain_frames;
+    for (bool defaults : {false, true}) {
+      ov::CellCanvas::setWays(defaults ? ov::CanvasWays() : plain);
+      ASSERT_NO_FATAL_FAILURE(start(RETAINED_EXACT));
+      for (size_t i = 0; i < frames.size(); i++) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        frames[i]();
+        display().swapBuffers();
+        if (!defaults) {
+          plain_frames.push_back(settledWindow());
+          continue;
+        }
+        sf::Image shown = shownOnceLike(plain_frames[i], 0, 0);
+        std::string where;
+        EXPECT_EQ(differences(shown, plain_frames[i], where), 0) << where;
+      }
+      display().setViewCorner(Vector(0, 0));
+      display().shutDown();
+    }
+    ov::CellCanvas::setWays(ov::CanvasWays());
   }
 
   ovtest::StartedWorld world;
@@ -802,46 +843,16 @@ TEST_P(RetainedDrawing, ShowsEachFrameAsDrawnCellByCellRedrawingOnlyWhatChanged)
   }
 }
 
-// What the X server shows once two looks agree (a frame shown reaches the
-// server a little later).
-sf::Image settledWindow() {
-  sf::Image last = shownWindow();
-  for (int attempt = 0; attempt < 20; attempt++) {
-    sf::sleep(sf::milliseconds(20));
-    sf::Image now = shownWindow();
-    std::string where;
-    if (differences(now, last, where) == 0)
-      break;
-    last = now;
-  }
-  return last;
-}
-
 // The picture kept in the window's own pixel order is copied into the window
 // as it is; kept red first, it is converted on the way. Every frame of the
 // run shows the very same pixels either way.
 TEST_P(RetainedDrawing, ShowsTheSameFramesWhicheverOrderThePictureIsKeptIn) {
-  std::vector<sf::Image> red_first;
-  for (bool window_order : {false, true}) {
-    ov::CanvasWays ways;
-    ways.window_order = window_order;
-    ov::CellCanvas::setWays(ways);
-    ASSERT_NO_FATAL_FAILURE(start(RETAINED_EXACT));
-    for (size_t i = 0; i < sequence().size(); i++) {
-      SCOPED_TRACE(sequence()[i].first);
-      sequence()[i].second();
-      display().swapBuffers();
-      if (!window_order) {
-        red_first.push_back(settledWindow());
-        continue;
-      }
-      sf::Image shown = shownOnceLike(red_first[i], 0, 0);
-      std::string where;
-      EXPECT_EQ(differences(shown, red_first[i], where), 0) << where;
-    }
-    display().shutDown();
-  }
-  ov::CellCanvas::setWays(ov::CanvasWays());
+  std::vector<std::function<void()>> frames;
+  for (const auto &frame : sequence())
+    frames.push_back(frame.second);
+  ov::CanvasWays red_first;
+  red_first.window_order = false;
+  expectTheSameFramesAsThePlainWay(frames, red_first);
 }
 
 // Cells asked for as at the same point of the frame before are recalled
@@ -885,29 +896,9 @@ TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherCellsAreRecalledOrWorkedOut) {
       }
     });
   frames.push_back([] { display().setViewCorner(Vector(0, 0)); });
-
-  std::vector<sf::Image> worked_out;
-  for (bool recall : {false, true}) {
-    ov::CanvasWays ways;
-    ways.recall_cells = recall;
-    ov::CellCanvas::setWays(ways);
-    ASSERT_NO_FATAL_FAILURE(start(RETAINED_EXACT));
-    for (size_t i = 0; i < frames.size(); i++) {
-      SCOPED_TRACE("frame " + std::to_string(i));
-      frames[i]();
-      display().swapBuffers();
-      if (!recall) {
-        worked_out.push_back(settledWindow());
-        continue;
-      }
-      sf::Image shown = shownOnceLike(worked_out[i], 0, 0);
-      std::string where;
-      EXPECT_EQ(differences(shown, worked_out[i], where), 0) << where;
-    }
-    display().setViewCorner(Vector(0, 0));
-    display().shutDown();
-  }
-  ov::CellCanvas::setWays(ov::CanvasWays());
+  ov::CanvasWays worked_out;
+  worked_out.recall_cells = false;
+  expectTheSameFramesAsThePlainWay(frames, worked_out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
