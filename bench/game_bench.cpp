@@ -224,8 +224,8 @@ int main(int argc, char **argv) {
       ov::CanvasWays red_first, worked_out;
       red_first.window_order = false;
       worked_out.recall_cells = false;
-      for (const auto &way : {std::make_pair("PlainCanvas", red_first),
-                              std::make_pair("WorkedOut", worked_out)}) {
+      for (const auto &way :
+           {std::make_pair("PlainCanvas", red_first), std::make_pair("WorkedOut", worked_out)}) {
         auto run = [function = loop.second, ways = way.second](benchmark::State &state) {
           ov::CellCanvas::setWays(ways);
           function(state);

@@ -197,8 +197,8 @@ class CellCanvas {
     CanvasCell cell;
     bool composable;
   };
-  std::vector<Recalled> recalled;  // The cells made at each point of recent frames.
-  std::size_t recall_next;         // The point of the frame reached.
+  std::vector<Recalled> recalled;        // The cells made at each point of recent frames.
+  std::size_t recall_next;               // The point of the frame reached.
   std::vector<PixelBox> pending_bounds;  // Found when first needed.
   bool pending_composable;
   std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.

@@ -620,9 +620,15 @@ int DisplayManager::drawCell(Vector world_pos, char32_t code, sf::Color color,
   const bool recalling = canvas_frame && !p_tiles;
   CellRecipe recipe;
   if (recalling) {
-    recipe = CellRecipe{world_pos.getX(), world_pos.getY(), view_corner.getX(),
-                        view_corner.getY(), (float)shake_x, (float)shake_y,
-                        code,               color,          cell.background};
+    recipe = CellRecipe{world_pos.getX(),
+                        world_pos.getY(),
+                        view_corner.getX(),
+                        view_corner.getY(),
+                        (float)shake_x,
+                        (float)shake_y,
+                        code,
+                        color,
+                        cell.background};
     if (p_canvas->addRecalled(recipe))
       return 0;
   }
