@@ -331,7 +331,7 @@ void CellCanvas::copyWindowIfWanted(sf::RenderWindow &window) {
     }
     window_copy_window_order = window_order_copy;
     if (window_order_copy)
-      inWindowOrder(*p_window_copy, (int)size.x, (int)size.y);
+      specifyBlueFirst(*p_window_copy, (int)size.x, (int)size.y);
   }
   // Kept as the picture is, in the window's order and top row first, the copy
   // goes back into the window as plain memory (a fraction of a millisecond)
@@ -632,42 +632,8 @@ Texel CellCanvas::texel(sf::Color color) const {
 }
 
 // The texture binding is put back as it was: SFML remembers what it bound.
-// Gives the texture new, empty storage of the size that holds its pixels blue
-// first, as the window does. The format is left unsized so that the renderer
-// takes the one the pixels come in.
-void CellCanvas::inWindowOrder(const sf::Texture &texture, int width, int height) {
-  GLint previous = 0;
-  gl().get_integerv(GL_TEXTURE_BINDING_2D, &previous);
-  gl().bind_texture(GL_TEXTURE_2D, texture.getNativeHandle());
-  gl().tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                    nullptr);
-  gl().bind_texture(GL_TEXTURE_2D, (GLuint)previous);
-}
-
-void CellCanvas::withPictureBound(void (*action)(const CellCanvas &, int, int), int top,
-                                  int bottom) const {
-  GLint previous = 0;
-  gl().get_integerv(GL_TEXTURE_BINDING_2D, &previous);
-  gl().bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
-  action(*this, top, bottom);
-  gl().bind_texture(GL_TEXTURE_2D, (GLuint)previous);
-}
-
 void CellCanvas::upload(int top, int bottom) {
-  if (top >= bottom)
-    return;
-  const std::uint8_t *rows = &pixels[(std::size_t)top * (std::size_t)width * 4];
-  if (!window_order) {
-    p_texture->update(rows, (unsigned)width, (unsigned)(bottom - top), 0, (unsigned)top);
-    return;
-  }
-  withPictureBound(
-      [](const CellCanvas &canvas, int from, int to) {
-        gl().tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, from, canvas.width, to - from, GL_BGRA,
-                              GL_UNSIGNED_BYTE,
-                              &canvas.pixels[(std::size_t)from * (std::size_t)canvas.width * 4]);
-      },
-      top, bottom);
+  uploadRows(*p_texture, window_order, pixels.data(), width, top, bottom);
 }
 
 // The picture's texture. Kept in the window's own pixel order (blue, green,
@@ -684,7 +650,7 @@ bool CellCanvas::makePictureTexture(sf::RenderWindow &window) {
   p_texture->setSmooth(false);
   window_order = ways().window_order && window.setActive(true) && gl().canRespecify();
   if (window_order)
-    inWindowOrder(*p_texture, width, height);
+    specifyBlueFirst(*p_texture, width, height);
   picture_valid = false;
   return true;
 }

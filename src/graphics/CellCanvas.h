@@ -153,8 +153,6 @@ class CellCanvas {
   Texel texel(sf::Color color) const;
   bool framebufferOver(sf::RenderWindow &window, const sf::Texture &texture);
   bool copyWindowTopRowFirst(sf::RenderWindow &window, const sf::Texture &texture);
-  static void inWindowOrder(const sf::Texture &texture, int width, int height);
-  void withPictureBound(void (*action)(const CellCanvas &, int, int), int top, int bottom) const;
   bool makePictureTexture(sf::RenderWindow &window);
   bool composable(const CanvasCell &cell) const;
   const GlyphStamp &stamp(char32_t code) const;

@@ -1,5 +1,7 @@
 #include "graphics/GlCalls.h"
 
+#include <cstddef>
+
 #include <SFML/Window/Context.hpp>
 
 namespace ov {
@@ -33,6 +35,42 @@ const GlCalls &gl() {
     return found;
   }();
   return calls;
+}
+
+namespace {
+
+// Runs the action with the texture bound, then binds again what was bound.
+template <typename Action>
+void withTextureBound(const sf::Texture &texture, Action action) {
+  GLint previous = 0;
+  gl().get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+  gl().bind_texture(GL_TEXTURE_2D, texture.getNativeHandle());
+  action();
+  gl().bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+}
+
+}  // namespace
+
+void specifyBlueFirst(const sf::Texture &texture, int width, int height) {
+  withTextureBound(texture, [&] {
+    gl().tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                      nullptr);
+  });
+}
+
+void uploadRows(sf::Texture &texture, bool blue_first, const std::uint8_t *picture, int width,
+                int top, int bottom) {
+  if (top >= bottom)
+    return;
+  const std::uint8_t *rows = picture + (std::size_t)top * (std::size_t)width * 4;
+  if (!blue_first) {
+    texture.update(rows, (unsigned)width, (unsigned)(bottom - top), 0, (unsigned)top);
+    return;
+  }
+  withTextureBound(texture, [&] {
+    gl().tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_BGRA, GL_UNSIGNED_BYTE,
+                          rows);
+  });
 }
 
 }  // namespace ov

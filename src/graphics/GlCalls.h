@@ -6,6 +6,9 @@
 // holds the window's own byte order. Looked up at run time; a null member means
 // "not there".
 
+#include <cstdint>
+
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/OpenGL.hpp>
 
 #ifndef GL_FRAMEBUFFER
@@ -61,5 +64,17 @@ struct GlCalls {
 
 // The calls, looked up the first time; ask with a context active (the window's).
 const GlCalls &gl();
+
+// Gives the texture new, empty storage of the size that holds its pixels blue
+// first, as the window does: the software renderer then copies it into the
+// window as plain memory. The format is left unsized so that the renderer takes
+// the one the pixels come in. Needs canRespecify(); the texture binding is put
+// back as it was (SFML remembers what it bound).
+void specifyBlueFirst(const sf::Texture &texture, int width, int height);
+// Replaces rows top to bottom - 1 of the texture with those of the picture,
+// width pixels wide, top row first: blue, green, red, alpha when the texture
+// was specified so (which needs canRespecify()), red first otherwise.
+void uploadRows(sf::Texture &texture, bool blue_first, const std::uint8_t *picture, int width,
+                int top, int bottom);
 
 }  // namespace ov

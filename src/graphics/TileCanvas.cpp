@@ -221,29 +221,14 @@ void TileCanvas::composeCell(int cell, const TileCell *begin, const TileCell *en
   composed_pixels += (long)rect.width * rect.height;
 }
 
-// The texture binding is put back as it was: SFML remembers what it bound.
 void TileCanvas::upload(int top, int bottom) {
-  if (top >= bottom)
-    return;
-  const std::uint8_t *band = &pixels[(std::size_t)top * (std::size_t)width * 4];
-  if (!window_order) {
-    p_texture->update(band, (unsigned)width, (unsigned)(bottom - top), 0, (unsigned)top);
-    return;
-  }
-  const GlCalls &calls = gl();
-  GLint previous = 0;
-  calls.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
-  calls.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
-  calls.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, top, width, bottom - top, GL_BGRA, GL_UNSIGNED_BYTE,
-                         band);
-  calls.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
+  uploadRows(*p_texture, window_order, pixels.data(), width, top, bottom);
 }
 
 // The picture's texture. Kept in the window's own pixel order (blue, green,
 // red, alpha, as an X window's pixels are) when it can be: the software
 // renderer then copies it into the window as plain memory, where a texture in
-// another order goes through a shader pixel by pixel. The format is left
-// unsized so that the renderer takes the one the pixels come in.
+// another order goes through a shader pixel by pixel.
 bool TileCanvas::makeTexture(sf::RenderWindow &window) {
   p_texture.reset(new sf::Texture);
   if (!p_texture->create((unsigned)width, (unsigned)height)) {
@@ -252,15 +237,8 @@ bool TileCanvas::makeTexture(sf::RenderWindow &window) {
   }
   p_texture->setSmooth(false);
   window_order = wantWindowOrder(window);
-  if (window_order) {
-    const GlCalls &calls = gl();
-    GLint previous = 0;
-    calls.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
-    calls.bind_texture(GL_TEXTURE_2D, p_texture->getNativeHandle());
-    calls.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                       nullptr);
-    calls.bind_texture(GL_TEXTURE_2D, (GLuint)previous);
-  }
+  if (window_order)
+    specifyBlueFirst(*p_texture, width, height);
   pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);
   picture_valid = false;
   return true;
