@@ -324,14 +324,10 @@ void CellCanvas::copyWindowIfWanted(sf::RenderWindow &window) {
   bool window_order_copy = ways().window_order && window.setActive(true) && gl().canRespecify();
   if (!p_window_copy || p_window_copy->getSize() != size ||
       window_copy_window_order != window_order_copy) {
-    p_window_copy.reset(new sf::Texture);
-    if (!p_window_copy->create(size.x, size.y)) {
-      p_window_copy.reset();
+    p_window_copy = ov::makePictureTexture((int)size.x, (int)size.y, window_order_copy);
+    if (!p_window_copy)
       return;
-    }
     window_copy_window_order = window_order_copy;
-    if (window_order_copy)
-      specifyBlueFirst(*p_window_copy, (int)size.x, (int)size.y);
   }
   // Kept as the picture is, in the window's order and top row first, the copy
   // goes back into the window as plain memory (a fraction of a millisecond)
@@ -631,7 +627,6 @@ Texel CellCanvas::texel(sf::Color color) const {
   return Texel{color.r, color.g, color.b, 255};
 }
 
-// The texture binding is put back as it was: SFML remembers what it bound.
 void CellCanvas::upload(int top, int bottom) {
   uploadRows(*p_texture, window_order, pixels.data(), width, top, bottom);
 }
@@ -642,15 +637,11 @@ void CellCanvas::upload(int top, int bottom) {
 // game's window), where a texture in another order is drawn pixel by pixel
 // through a shader (4 to 10 ms).
 bool CellCanvas::makePictureTexture(sf::RenderWindow &window) {
-  p_texture.reset(new sf::Texture);
-  if (!p_texture->create((unsigned)width, (unsigned)height)) {
-    p_texture.reset();
+  bool blue_first = ways().window_order && window.setActive(true) && gl().canRespecify();
+  p_texture = ov::makePictureTexture(width, height, blue_first);
+  if (!p_texture)
     return false;
-  }
-  p_texture->setSmooth(false);
-  window_order = ways().window_order && window.setActive(true) && gl().canRespecify();
-  if (window_order)
-    specifyBlueFirst(*p_texture, width, height);
+  window_order = blue_first;
   picture_valid = false;
   return true;
 }

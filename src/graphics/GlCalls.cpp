@@ -51,6 +51,16 @@ void withTextureBound(const sf::Texture &texture, Action action) {
 
 }  // namespace
 
+std::unique_ptr<sf::Texture> makePictureTexture(int width, int height, bool blue_first) {
+  std::unique_ptr<sf::Texture> p_texture(new sf::Texture);
+  if (width <= 0 || height <= 0 || !p_texture->create((unsigned)width, (unsigned)height))
+    return nullptr;
+  p_texture->setSmooth(false);
+  if (blue_first)
+    specifyBlueFirst(*p_texture, width, height);
+  return p_texture;
+}
+
 void specifyBlueFirst(const sf::Texture &texture, int width, int height) {
   withTextureBound(texture, [&] {
     gl().tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,

@@ -7,6 +7,7 @@
 // "not there".
 
 #include <cstdint>
+#include <memory>
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/OpenGL.hpp>
@@ -65,6 +66,10 @@ struct GlCalls {
 // The calls, looked up the first time; ask with a context active (the window's).
 const GlCalls &gl();
 
+// A new texture of the size for a picture copied into the window one texel
+// per pixel (not smoothed), its storage blue first when blue_first (as
+// specifyBlueFirst() gives it); null when it cannot be made.
+std::unique_ptr<sf::Texture> makePictureTexture(int width, int height, bool blue_first);
 // Gives the texture new, empty storage of the size that holds its pixels blue
 // first, as the window does: the software renderer then copies it into the
 // window as plain memory. The format is left unsized so that the renderer takes

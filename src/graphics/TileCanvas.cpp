@@ -230,15 +230,11 @@ void TileCanvas::upload(int top, int bottom) {
 // renderer then copies it into the window as plain memory, where a texture in
 // another order goes through a shader pixel by pixel.
 bool TileCanvas::makeTexture(sf::RenderWindow &window) {
-  p_texture.reset(new sf::Texture);
-  if (!p_texture->create((unsigned)width, (unsigned)height)) {
-    p_texture.reset();
+  bool blue_first = wantWindowOrder(window);
+  p_texture = makePictureTexture(width, height, blue_first);
+  if (!p_texture)
     return false;
-  }
-  p_texture->setSmooth(false);
-  window_order = wantWindowOrder(window);
-  if (window_order)
-    specifyBlueFirst(*p_texture, width, height);
+  window_order = blue_first;
   pixels.assign((std::size_t)width * (std::size_t)height * 4, 0);
   picture_valid = false;
   return true;
