@@ -8,7 +8,8 @@
 // (batch:1) and shape by shape (batch:0).
 //
 // Counters: particles = particles alive during the step or draw; draw_calls =
-// what the display handed to the window for the last frame.
+// what the display handed to the window for the last frame; composed_frames =
+// the share of frames made in memory.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 
 #include <orvane/orvane.h>
+#include "graphics/CellCanvas.h"
 
 namespace {
 
@@ -144,6 +146,39 @@ void BM_DrawParticles(benchmark::State &state) {
   stopEngine();
 }
 
+// What the goal counts: a step (the particles drift) and then the frame drawn
+// and shown, with every particle somewhere new. Retained (batch:2) runs with
+// the shapes filled in memory (composed:1, the default) and with them drawn
+// in the window as the batch draws them (composed:0, the old way).
+void BM_StepAndDrawParticles(benchmark::State &state) {
+  ov::CanvasWays ways;
+  ways.compose_shapes = state.range(2) != 0;
+  ov::CellCanvas::setWays(ways);
+  if (!startEngine(false, state.range(1))) {
+    stopEngine();
+    ov::CellCanvas::setWays(ov::CanvasWays());
+    state.SkipWithError("no window could be opened");
+    return;
+  }
+  ov::WorldManager &world = ov::WorldManager::getInstance();
+  ov::DisplayManager &display = ov::DisplayManager::getInstance();
+  world.setBoundary(ov::Box(ov::Vector(-WIDE / 2, -WIDE / 2), WIDE, WIDE));
+  fillWithParticles((int)state.range(0));
+  int step_count = 0;
+  long composed = 0;
+  for (auto _ : state) {
+    step(step_count);
+    world.draw();
+    display.swapBuffers();
+    composed += display.getFrameComposedPixels() > 0;
+  }
+  state.counters["particles"] = particleCount();
+  state.counters["composed_frames"] =
+      benchmark::Counter((double)composed, benchmark::Counter::kAvgIterations);
+  stopEngine();
+  ov::CellCanvas::setWays(ov::CanvasWays());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -152,6 +187,14 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("BM_DrawParticles", BM_DrawParticles)
         ->ArgNames({"particles", "batch"})
         ->ArgsProduct({{0, 1000, 10000}, {2, 1, 0}})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StepAndDrawParticles", BM_StepAndDrawParticles)
+        ->ArgNames({"particles", "batch", "composed"})
+        ->Args({10000, 2, 1})
+        ->Args({10000, 2, 0})
+        ->Args({10000, 1, 0})
+        ->Args({10000, 0, 0})
+        ->Iterations(100)
         ->Unit(benchmark::kMillisecond);
   } else {
     std::fprintf(stderr, "No X display: BM_DrawParticles left out (run under xvfb-run).\n");

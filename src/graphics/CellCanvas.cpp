@@ -1,8 +1,10 @@
 #include "graphics/CellCanvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "graphics/GlCalls.h"
 
@@ -44,12 +46,6 @@ int firstCentreFrom(float edge) {
   return i + (t > (float)i ? 1 : 0);
 }
 
-// x * y / 255 as Mesa's software rasteriser blends 8-bit colour.
-inline unsigned scale(unsigned x, unsigned y) {
-  unsigned t = x * y;
-  return (t + (t >> 8) + 0x80) >> 8;
-}
-
 // Paints a box of the picture one texel: the first row pixel by pixel, the
 // others copied from it.
 void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, const Texel &texel) {
@@ -80,11 +76,6 @@ void CellCanvas::setWays(const CanvasWays &new_ways) { ways() = new_ways; }
 
 CanvasWays CellCanvas::getWays() { return ways(); }
 
-std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination) {
-  unsigned sum = scale(source, coverage) + scale(destination, 255 - coverage);
-  return (std::uint8_t)(sum > 255 ? 255 : sum);
-}
-
 CellCanvas::CellCanvas()
     : p_font(nullptr),
       character_size(0),
@@ -98,6 +89,7 @@ CellCanvas::CellCanvas()
       framebuffer_failed(false),
       recall_next(0),
       pending_composable(true),
+      shape_probe(-1),
       shown_clear(sf::Color::Black),
       picture_valid(false),
       picture_composed(false),
@@ -136,10 +128,17 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   framebuffer_texture = 0;
   framebuffer_failed = false;
   pending.clear();
+  pending_shapes.clear();
+  pending_points.clear();
+  pending_fixed.clear();
   pending_composable = true;
+  mapping = WindowMapping(width, height);
+  shape_probe = -1;
   recalled.clear();
   recall_next = 0;
   shown.clear();
+  shown_shapes.clear();
+  shown_fixed.clear();
   abandoned.clear();
   window_shows_abandoned = false;
   window_copy_valid = false;
@@ -236,6 +235,149 @@ bool CellCanvas::addRecalled(const CellRecipe &recipe) {
   return true;
 }
 
+bool CellCanvas::addShape(const sf::Shape &shape, sf::RenderWindow &window) {
+  if (!ways().compose_shapes || !pending_composable || !batchDrawsShape(shape))
+    return false;
+  std::size_t count = shape.getPointCount();
+  if (count < 3)
+    return true;  // Nothing drawn, here or in the window.
+  const std::size_t MOST = 64;
+  if (count > MOST)
+    return false;
+  sf::Vector2f polygon[MOST];
+  const sf::Transform &transform = shape.getTransform();
+  for (std::size_t i = 0; i < count; i++)
+    polygon[i] = transform.transformPoint(shape.getPoint(i));
+  return addPolygon(polygon, count, shape.getFillColor(), window);
+}
+
+bool CellCanvas::addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::Color color,
+                            sf::RenderWindow &window) {
+  if (!ways().compose_shapes || !pending_composable)
+    return false;
+  if (count < 3)
+    return true;  // Nothing drawn, here or in the window.
+  if (!fits(window) || !shapesFillAsWindow(window))
+    return false;
+  std::size_t first = pending_points.size();
+  FixedPoint low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
+  for (std::size_t i = 0; i < count; i++) {
+    FixedPoint fixed;
+    if (!mapping.map(polygon[i], &fixed)) {
+      pending_points.resize(first);
+      pending_fixed.resize(first);
+      return false;
+    }
+    pending_points.push_back(polygon[i]);
+    pending_fixed.push_back(fixed);
+    low = FixedPoint{std::min(low.x, fixed.x), std::min(low.y, fixed.y)};
+    high = FixedPoint{std::max(high.x, fixed.x), std::max(high.y, fixed.y)};
+  }
+  // Larger triangles are rasterised with less precision than the model's
+  // (seen from about 700 pixels across): they are drawn in the window.
+  const std::int32_t LARGEST = 256 * 256;
+  if (high.x - low.x > LARGEST || high.y - low.y > LARGEST) {
+    pending_points.resize(first);
+    pending_fixed.resize(first);
+    return false;
+  }
+  PixelBox box = intersect(centresWithin(low, high), PixelBox{0, 0, width, height});
+  pending_shapes.push_back(CanvasShape{pending.size(), first, count, color, box});
+  return true;
+}
+
+void CellCanvas::addPendingTo(DrawBatch &to) const {
+  std::size_t s = 0;
+  for (std::size_t i = 0; i <= pending.size(); i++) {
+    for (; s < pending_shapes.size() && pending_shapes[s].after == i; s++)
+      to.addPolygon(&pending_points[pending_shapes[s].first], pending_shapes[s].count,
+                    pending_shapes[s].color);
+    if (i < pending.size())
+      to.addCell(pending[i]);
+  }
+}
+
+// Whether the window's rasteriser fills shapes as fillTriangle() does, found
+// once: triangles at every kind of place (on a half step of the rasteriser's
+// grid or a float step or a few beside it, on whole and half pixels, anywhere,
+// reaching out of the window, slivers up to the largest shape taken), overlapping, in many colours
+// and opacities over a background, are drawn in the window as the batch draws them and read back,
+// and the picture made in memory must be the window's to the last bit. The window is about to be
+// overwritten by the canvas, so this costs nothing that shows.
+bool CellCanvas::shapesFillAsWindow(sf::RenderWindow &window) {
+  if (shape_probe >= 0)
+    return shape_probe == 1;
+  shape_probe = 0;
+  if (!p_font || width <= 0 || height <= 0 || !window.setActive(true) || !gl().read_pixels)
+    return false;
+  const sf::Color background(40, 80, 120);
+  std::vector<std::uint8_t> made((std::size_t)width * (std::size_t)height * 4);
+  fill(made, width, PixelBox{0, 0, width, height},
+       Texel{background.r, background.g, background.b, 255});
+  window.clear(background);
+
+  std::mt19937 random(20261217);
+  auto uniform = [&](float range) {
+    return std::uniform_real_distribution<float>(0, range)(random);
+  };
+  auto place = [&](float from) {
+    float v = from + uniform(40) - 8;
+    switch (random() % 4) {
+      case 0: {  // On a half step of the grid, or a few float steps beside it.
+        float tie = (std::floor(v * 256) + 0.5f) / 256;
+        for (int steps = (int)(random() % 9) - 4; steps != 0; steps += steps > 0 ? -1 : 1)
+          tie = std::nextafter(tie, steps > 0 ? 1e9f : -1e9f);
+        return tie;
+      }
+      case 1: return std::round(v * 2) / 2;
+      default: return v;
+    }
+  };
+  const int STEP = 32;
+  for (int y = 0; y < height; y += STEP)
+    for (int x = 0; x < width; x += STEP) {
+      sf::Vector2f corners[3];
+      for (sf::Vector2f &corner : corners)
+        corner = sf::Vector2f(place((float)x), place((float)y));
+      if ((x == 0 || y == 0 || x + STEP >= width || y + STEP >= height) && random() % 2) {
+        float out = std::ldexp(1.0f, (int)(random() % 8));  // Up to 128 pixels beyond the edge.
+        corners[2] = sf::Vector2f(x == 0              ? -out
+                                  : x + STEP >= width ? (float)width + out
+                                                      : corners[2].x,
+                                  y == 0               ? -out
+                                  : y + STEP >= height ? (float)height + out
+                                                       : corners[2].y);
+      }
+      sf::Color colour((sf::Uint8)random(), (sf::Uint8)random(), (sf::Uint8)random(),
+                       random() % 3 == 0 ? 255 : (sf::Uint8)random());
+      if (random() % 16 == 0)  // A sliver up to the largest shape taken.
+        corners[1] = corners[0] + sf::Vector2f(uniform(200) - 100, uniform(200) - 100) * 1.25f;
+      FixedPoint fixed[3];
+      if (!mapping.map(corners[0], &fixed[0]) || !mapping.map(corners[1], &fixed[1]) ||
+          !mapping.map(corners[2], &fixed[2]))
+        continue;
+      batch.addPolygon(corners, 3, colour);
+      fillTriangle(made.data(), width, PixelBox{0, 0, width, height}, fixed[0], fixed[1], fixed[2],
+                   Texel{colour.r, colour.g, colour.b, 255}, colour.a);
+    }
+  batch.flush(window);
+  batch.takeDrawCalls();
+  batch.takeVertices();
+
+  std::vector<std::uint8_t> read((std::size_t)width * (std::size_t)height * 4);
+  gl().read_pixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+  for (int y = 0; y < height; y++) {
+    // OpenGL's rows run bottom up.
+    const std::uint8_t *in_window = &read[(std::size_t)(height - 1 - y) * (std::size_t)width * 4];
+    const std::uint8_t *in_memory = &made[(std::size_t)y * (std::size_t)width * 4];
+    for (int x = 0; x < width * 4; x += 4)
+      if (std::memcmp(in_window + x, in_memory + x, 3) != 0)
+        return false;
+  }
+  shape_probe = 1;
+  return true;
+}
+
 PixelBox CellCanvas::rectangleBox(const CanvasCell &cell) const {
   if (cell.background.a == 0 || farOutside(sf::Vector2f(cell.box.left, cell.box.top)))
     return PixelBox{0, 0, 0, 0};
@@ -256,6 +398,9 @@ PixelBox CellCanvas::glyphBox(const CanvasCell &cell) const {
 // The frame being drawn is dropped: nothing pending, nothing made for it.
 void CellCanvas::forgetPending() {
   pending.clear();
+  pending_shapes.clear();
+  pending_points.clear();
+  pending_fixed.clear();
   pending_bounds.clear();
   pending_composable = true;
   composed_pixels = 0;
@@ -295,15 +440,16 @@ bool sameCells(const std::vector<CanvasCell> &a, const std::vector<CanvasCell> &
 }  // namespace
 
 bool CellCanvas::dropIfShownInWindow(sf::Color clear_color) {
-  if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned) ||
-      ++abandoned_unshown_frames >= REFRESH_FRAMES)
+  if (!window_shows_abandoned || !pending_shapes.empty() || clear_color != abandoned_clear ||
+      !sameCells(pending, abandoned) || ++abandoned_unshown_frames >= REFRESH_FRAMES)
     return false;
   forgetPending();
   return true;
 }
 
 bool CellCanvas::showWindowCopy(sf::RenderWindow &window, sf::Color clear_color) {
-  if (!window_shows_abandoned || clear_color != abandoned_clear || !sameCells(pending, abandoned))
+  if (!window_shows_abandoned || !pending_shapes.empty() || clear_color != abandoned_clear ||
+      !sameCells(pending, abandoned))
     return false;
   if (!window_copy_valid) {
     window_copy_wanted = true;
@@ -517,10 +663,10 @@ std::vector<PixelBox> CellCanvas::changedBands() {
   std::vector<PixelBox> bands((std::size_t)(height + BAND - 1) / BAND, PixelBox{width, 0, 0, 0});
   // Past this many changed cells, drawing everything again costs less than
   // finding out where.
-  std::size_t marked = 0, most = std::max<std::size_t>(64, pending.size() / 4);
-  auto mark = [&](const CanvasCell &cell) {
+  std::size_t marked = 0,
+              most = std::max<std::size_t>(64, (pending.size() + pending_shapes.size()) / 4);
+  auto markBox = [&](const PixelBox &box) {
     marked++;
-    PixelBox box = bounds(cell);
     if (box.empty())
       return;
     for (int band = box.top / BAND; band <= (box.bottom - 1) / BAND; band++) {
@@ -529,6 +675,7 @@ std::vector<PixelBox> CellCanvas::changedBands() {
       b.right = std::max(b.right, box.right);
     }
   };
+  auto mark = [&](const CanvasCell &cell) { markBox(bounds(cell)); };
   if (shown.size() == pending.size()) {
     for (std::size_t i = 0; i < pending.size() && marked <= most; i++)
       if (!(shown[i] == pending[i])) {
@@ -537,6 +684,16 @@ std::vector<PixelBox> CellCanvas::changedBands() {
       }
   } else {
     matchInOrder(mark);
+  }
+  // Shapes stand where they stood among the cells (sameShapePlaces()).
+  for (std::size_t i = 0; i < pending_shapes.size() && marked <= most; i++) {
+    const CanvasShape &now = pending_shapes[i], &before = shown_shapes[i];
+    if (now.color != before.color ||
+        std::memcmp(&pending_fixed[now.first], &shown_fixed[before.first],
+                    now.count * sizeof(FixedPoint)) != 0) {
+      markBox(before.box);
+      markBox(now.box);
+    }
   }
   if (marked > most)
     return std::vector<PixelBox>{PixelBox{0, 0, width, height}};
@@ -611,12 +768,49 @@ void CellCanvas::drawCell(const CanvasCell &cell, const PixelBox &clip) {
   }
 }
 
+// Whether the pending shapes stand among the cells as the shown ones do: as
+// many, each after as many cells, among as many cells in all. Then a pixel
+// that no changed cell or shape touches is drawn by the same cells and shapes
+// in the same order in both frames.
+bool CellCanvas::sameShapePlaces() const {
+  if (pending_shapes.size() != shown_shapes.size())
+    return false;
+  if (pending_shapes.empty())
+    return true;
+  if (pending.size() != shown.size())
+    return false;
+  for (std::size_t i = 0; i < pending_shapes.size(); i++)
+    if (pending_shapes[i].after != shown_shapes[i].after ||
+        pending_shapes[i].count != shown_shapes[i].count)
+      return false;
+  return true;
+}
+
+// A shape's triangles from its first point, each filled and blended on its
+// own, as the batch hands them to the window.
+void CellCanvas::drawShape(const CanvasShape &shape, const std::vector<FixedPoint> &points,
+                           const PixelBox &clip) {
+  PixelBox inside = intersect(shape.box, clip);
+  if (inside.empty())
+    return;
+  const FixedPoint *p = &points[shape.first];
+  const Texel c = texel(shape.color);
+  for (std::size_t i = 2; i < shape.count; i++)
+    fillTriangle(pixels.data(), width, inside, p[0], p[i - 1], p[i], c, shape.color.a);
+}
+
 void CellCanvas::compose(const PixelBox &clip) {
   fill(pixels, width, clip, texel(shown_clear));
   bool whole = clip.left == 0 && clip.top == 0 && clip.right == width && clip.bottom == height;
-  for (std::size_t i = 0; i < pending.size(); i++)
+  std::size_t s = 0;
+  for (std::size_t i = 0; i < pending.size(); i++) {
+    for (; s < pending_shapes.size() && pending_shapes[s].after == i; s++)
+      drawShape(pending_shapes[s], pending_fixed, clip);
     if (whole || !intersect(pendingBounds()[i], clip).empty())
       drawCell(pending[i], clip);
+  }
+  for (; s < pending_shapes.size(); s++)
+    drawShape(pending_shapes[s], pending_fixed, clip);
   composed_pixels += (long)(clip.right - clip.left) * (clip.bottom - clip.top);
 }
 
@@ -776,6 +970,8 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   composed_pixels = 0;
   redrawn_pixels = 0;
   bool composing = pending_composable;
+  if (!composing && !pending_shapes.empty())
+    return -1;  // Shapes are filled in memory only.
   if (!p_font || width <= 0 || height <= 0 || (!composing && !makeRenderTexture()))
     return -1;
   if (composing) {
@@ -794,7 +990,8 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   }
 
   std::vector<PixelBox> changed;
-  if (!picture_valid || picture_composed != composing || clear_color != shown_clear)
+  if (!picture_valid || picture_composed != composing || clear_color != shown_clear ||
+      !sameShapePlaces())
     changed.push_back(PixelBox{0, 0, width, height});
   else
     changed = changedBands();
@@ -815,6 +1012,11 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
   }
   shown.swap(pending);
   pending.clear();
+  shown_shapes.swap(pending_shapes);
+  pending_shapes.clear();
+  shown_fixed.swap(pending_fixed);
+  pending_fixed.clear();
+  pending_points.clear();
   pending_bounds.clear();
   pending_composable = true;
   picture_valid = true;

@@ -10,6 +10,7 @@
 #include <SFML/Graphics.hpp>
 
 #include "graphics/DrawBatch.h"
+#include "graphics/Rasteriser.h"
 
 namespace ov {
 
@@ -17,10 +18,6 @@ class FontCoverage;
 
 // One cell as the display draws it: a background, then a glyph or lines.
 typedef CellDraw CanvasCell;
-
-// An opaque colour component drawn with a coverage (0 to 255) over another, as
-// Mesa's software rasteriser blends 8-bit colour.
-std::uint8_t blendOver(unsigned source, unsigned coverage, unsigned destination);
 
 // What one glyph does to the pixels around its text origin: for each pixel the
 // coverage the window's own rasteriser gives it, read back from the window
@@ -30,9 +27,6 @@ struct GlyphStamp {
   int left, top, width, height;  // Relative to the origin; empty when it covers nothing.
   std::vector<std::uint8_t> coverage;
 };
-
-// A pixel of the picture in memory, in the order the picture keeps.
-typedef std::array<std::uint8_t, 4> Texel;
 
 // The faster ways of making the picture, each of which can be turned off so
 // that the plain way stays reachable (tests compare the two, benchmarks time
@@ -44,6 +38,20 @@ struct CanvasWays {
   // A cell asked for just as it was at the same point of an earlier frame
   // (the same recipe) is taken whole from then instead of worked out again.
   bool recall_cells = true;
+  // Shapes drawn among the cells (particles, say) are filled into the picture
+  // in memory too, once the window has shown that its rasteriser fills them
+  // just so (the canvas checks it once), instead of the frame going to the
+  // window as the batch draws it.
+  bool compose_shapes = true;
+};
+
+// A filled shape among the cells of a frame.
+struct CanvasShape {
+  std::size_t after;  // The frame's cells drawn before it.
+  std::size_t first;  // Its points, from here in the frame's lists of points.
+  std::size_t count;
+  sf::Color color;
+  PixelBox box;  // The pixels it may draw on, within the canvas.
 };
 
 // All that a cell drawn on the canvas follows from, besides the canvas's own
@@ -57,12 +65,6 @@ struct CellRecipe {
 };
 static_assert(sizeof(CellRecipe) == 6 * sizeof(float) + sizeof(char32_t) + 2 * sizeof(sf::Color),
               "a recipe's bytes are its fields' alone, with no padding to compare");
-
-// A pixel rectangle, [left, right) x [top, bottom).
-struct PixelBox {
-  int left, top, right, bottom;
-  bool empty() const { return left >= right || top >= bottom; }
-};
 
 // A frame of cells kept as a picture of its own and shown with one copy into
 // the window.
@@ -104,13 +106,26 @@ class CellCanvas {
   }
   // The same, with the recipe the cell was made from, for recalling it.
   void add(const CanvasCell &cell, const CellRecipe &recipe);
+  // Takes the shape into the frame, after the cells so far, when it can be
+  // filled in memory exactly as the batch would draw it in the window (see
+  // CanvasWays::compose_shapes); false, taking nothing, when it cannot: then
+  // the frame goes to the window another way.
+  bool addShape(const sf::Shape &shape, sf::RenderWindow &window);
+  // The same for a polygon given by its points where the window puts them,
+  // drawn as the triangles from its first point.
+  bool addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::Color color,
+                  sf::RenderWindow &window);
+  bool hasPendingShapes() const { return !pending_shapes.empty(); }
+  // The frame's cells and shapes so far, in their order, for the batch.
+  void addPendingTo(DrawBatch &to) const;
   // Adds the cell the recipe made when it was last asked for at this point of
   // a frame; false, adding nothing, when it was not.
   bool addRecalled(const CellRecipe &recipe);
   // The cells asked for next are the first of a frame.
   void startRecalling() { recall_next = 0; }
   const std::vector<CanvasCell> &getPending() const { return pending; }
-  // Whether every cell of the frame so far sits on whole pixels.
+  // Whether every cell of the frame so far sits on whole pixels (and so can be
+  // composed in memory, with its shapes).
   bool isPendingComposable() const { return pending_composable; }
   // The frame goes to the window another way: its cells are dropped, and the
   // next frame is shown even when it matches the canvas.
@@ -168,7 +183,11 @@ class CellCanvas {
   void matchInOrder(Mark &mark) const;
   std::vector<PixelBox> changedBands();
   const std::vector<PixelBox> &pendingBounds();
+  bool shapesFillAsWindow(sf::RenderWindow &window);
+  bool sameShapePlaces() const;
   void compose(const PixelBox &clip);
+  void drawShape(const CanvasShape &shape, const std::vector<FixedPoint> &points,
+                 const PixelBox &clip);
   void drawCell(const CanvasCell &cell, const PixelBox &clip);
   void upload(int top, int bottom);
   bool makeRenderTexture();
@@ -199,7 +218,14 @@ class CellCanvas {
   std::size_t recall_next;               // The point of the frame reached.
   std::vector<PixelBox> pending_bounds;  // Found when first needed.
   bool pending_composable;
+  std::vector<CanvasShape> pending_shapes;
+  std::vector<sf::Vector2f> pending_points;  // As handed to the batch.
+  std::vector<FixedPoint> pending_fixed;     // Where the rasteriser takes them.
+  WindowMapping mapping;
+  int shape_probe;  // Whether the window fills shapes as the canvas does: -1 until checked.
   std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.
+  std::vector<CanvasShape> shown_shapes;
+  std::vector<FixedPoint> shown_fixed;
   sf::Color shown_clear;
   bool picture_valid;
   bool picture_composed;  // Held in memory (and the texture), else in the render texture.

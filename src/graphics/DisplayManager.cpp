@@ -691,6 +691,8 @@ void DisplayManager::drawCellInWindow(const CellDraw &cell) {
 int DisplayManager::drawShape(const sf::Shape &shape) {
   if (!p_window)
     return -1;
+  if (canvas_frame && p_canvas->addShape(shape, *p_window))
+    return 0;
   // Before a complete start-up there is no font, hence no batch to join.
   drawFrameInWindow();
   if (batch_drawing && isStarted() && p_batch && p_batch->addShape(shape))
@@ -700,6 +702,36 @@ int DisplayManager::drawShape(const sf::Shape &shape) {
   if (p_batch)
     p_batch->countDraw(shape.getPointCount() < 3 ? 0 : shape.getPointCount() + 2);
   return 0;
+}
+
+int DisplayManager::drawPolygon(const sf::Vector2f *points, std::size_t count, sf::Color color) {
+  if (!p_window)
+    return -1;
+  if (canvas_frame && p_canvas->addPolygon(points, count, color, *p_window))
+    return 0;
+  drawFrameInWindow();
+  if (batch_drawing && isStarted() && p_batch) {
+    p_batch->addPolygon(points, count, color);
+    return 0;
+  }
+  flushBatch();
+  std::vector<sf::Vertex> triangles;
+  for (std::size_t i = 2; i < count; i++) {
+    triangles.push_back(sf::Vertex(points[0], color));
+    triangles.push_back(sf::Vertex(points[i - 1], color));
+    triangles.push_back(sf::Vertex(points[i], color));
+  }
+  if (triangles.empty())
+    return 0;
+  p_window->draw(triangles.data(), triangles.size(), sf::Triangles);
+  if (p_batch)
+    p_batch->countDraw(triangles.size());
+  return 0;
+}
+
+bool DisplayManager::composesShapes() const {
+  return p_canvas && retained_drawing && batch_drawing && isStarted() && p_batch &&
+         CellCanvas::getWays().compose_shapes;
 }
 
 namespace {
@@ -777,6 +809,8 @@ int DisplayManager::swapBuffers() {
 
   if (canvas_frame && !p_canvas->fits(*p_window))
     drawFrameInWindow();  // Letterboxed or seen through a view of the window's own.
+  if (canvas_frame && p_canvas->hasPendingShapes() && !p_canvas->isPendingComposable())
+    drawFrameInWindow();  // Shapes among cells off whole pixels: as the batch draws them.
   // Cells off whole pixels, redrawn in the canvas's render texture, come out a
   // shade off the batch in a few edge pixels: by default such a frame goes to
   // the window as the batch draws it, so that every frame is the batch's.
@@ -927,8 +961,7 @@ void DisplayManager::drawFrameInWindow() const {
   if (!p_window || !p_batch)
     return;
   p_window->clear(frame_clear_color);
-  for (const CanvasCell &cell : p_canvas->getPending())
-    p_batch->addCell(cell);
+  p_canvas->addPendingTo(*p_batch);
   p_canvas->abandonFrame();
 }
 

@@ -13,19 +13,20 @@ namespace {
 // top-left corner: sampled with smoothing on, they still read pure white.
 const float WHITE_TEXEL = 1.0f;
 
-// Only moved shapes join the batch: turned or scaled ones, placed on the CPU,
-// can land a rounding away from where the window's own transform puts them
-// and so cover an edge pixel more or less.
-bool isTranslation(const sf::Transform &transform) {
-  const float *m = transform.getMatrix();
-  return m[0] == 1 && m[1] == 0 && m[4] == 0 && m[5] == 1;
-}
-
 // Pixels across a box whose edges are whole pixels apart (up to a fraction
 // moved with both).
 int pixelsAcross(float from, float to) { return (int)std::lround(to - from); }
 
 }  // namespace
+
+// Only moved shapes join the batch: turned or scaled ones, placed on the CPU,
+// can land a rounding away from where the window's own transform puts them
+// and so cover an edge pixel more or less.
+bool batchDrawsShape(const sf::Shape &shape) {
+  const float *m = shape.getTransform().getMatrix();
+  return !shape.getTexture() && shape.getOutlineThickness() == 0 && m[0] == 1 && m[1] == 0 &&
+         m[4] == 0 && m[5] == 1;
+}
 
 bool operator==(const CellBox &a, const CellBox &b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -262,8 +263,7 @@ sf::Vector2f DrawBatch::glyphOrigin(char32_t code, const CellBox &box) {
 }
 
 bool DrawBatch::addShape(const sf::Shape &shape) {
-  if (shape.getTexture() || shape.getOutlineThickness() != 0 ||
-      !isTranslation(shape.getTransform()))
+  if (!batchDrawsShape(shape))
     return false;
   std::size_t count = shape.getPointCount();
   if (count < 3)
@@ -276,18 +276,9 @@ bool DrawBatch::addShape(const sf::Shape &shape) {
   const sf::Transform &transform = shape.getTransform();
   sf::Color color = shape.getFillColor();
   if (shapes_as_polygons) {
-    // Triangles from the first point: they cover the pixels of the fan's
-    // triangles (each pixel once, by the rasteriser's fill rule), in two
-    // triangles fewer.
-    sf::Vector2f first = transform.transformPoint(points[0]);
-    sf::Vector2f previous = transform.transformPoint(points[1]);
-    for (std::size_t i = 2; i < count; i++) {
-      sf::Vector2f next = transform.transformPoint(points[i]);
-      addVertex(first.x, first.y, color, WHITE_TEXEL, WHITE_TEXEL);
-      addVertex(previous.x, previous.y, color, WHITE_TEXEL, WHITE_TEXEL);
-      addVertex(next.x, next.y, color, WHITE_TEXEL, WHITE_TEXEL);
-      previous = next;
-    }
+    for (std::size_t i = 0; i < count; i++)
+      points[i] = transform.transformPoint(points[i]);
+    addPolygon(points.data(), count, color);
     return true;
   }
 
@@ -316,6 +307,17 @@ bool DrawBatch::addShape(const sf::Shape &shape) {
     previous = next;
   }
   return true;
+}
+
+// Triangles from the first point: they cover the pixels of the fan's
+// triangles (each pixel once, by the rasteriser's fill rule), in two
+// triangles fewer.
+void DrawBatch::addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::Color color) {
+  for (std::size_t i = 2; i < count; i++) {
+    addVertex(polygon[0].x, polygon[0].y, color, WHITE_TEXEL, WHITE_TEXEL);
+    addVertex(polygon[i - 1].x, polygon[i - 1].y, color, WHITE_TEXEL, WHITE_TEXEL);
+    addVertex(polygon[i].x, polygon[i].y, color, WHITE_TEXEL, WHITE_TEXEL);
+  }
 }
 
 void DrawBatch::setShapesAsPolygons(bool polygons) { shapes_as_polygons = polygons; }

@@ -96,6 +96,10 @@ struct CellDraw {
 
 bool operator==(const CellDraw &a, const CellDraw &b);
 
+// Whether the batch draws the shape's fill itself (addShape): no texture, no
+// outline, and moved but neither turned nor scaled.
+bool batchDrawsShape(const sf::Shape &shape);
+
 // The frame's cell rectangles, glyphs and shapes as one triangle list in the
 // order they were asked for, textured from the font's glyph page and drawn in
 // one call. Rectangles and shapes sample the opaque white square that every
@@ -135,6 +139,9 @@ class DrawBatch {
   // (nothing added) for what the batch cannot draw the same: a texture, an
   // outline, a turn or a scale.
   bool addShape(const sf::Shape &shape);
+  // A filled polygon, its points where the window puts them, as the triangles
+  // from its first point (nothing for fewer than 3 points).
+  void addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::Color color);
   // Shapes as triangles from their first point (n - 2 for n points) instead
   // of the fan around their centre (n) that sf::Shape draws: the same pixels,
   // fewer triangles for the rasteriser. Off until set.

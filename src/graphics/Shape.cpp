@@ -49,6 +49,13 @@ std::size_t circlePoints(float size) {
 
 }  // namespace
 
+struct Shape::Outline {
+  ShapeType type;
+  float size;
+  std::size_t count;
+  sf::Vector2f points[10];  // A circle's are at most 10 (circlePoints()).
+};
+
 Shape::Shape()
     : color(WHITE),
       red(255),
@@ -104,9 +111,35 @@ void Shape::draw(Vector world_pos) {
   if (color != CUSTOM)
     colorToRGB(color, red, green, blue);
 
+  float s = size;
+  if ((type == CIRCLE || type == TRIANGLE) && display.composesShapes()) {
+    // The same points as the drawing shape below gives the display, asked for
+    // once while the type and size stay, and moved to the corner as the
+    // shape's own transform moves them.
+    if (!p_outline || p_outline->type != type || !(p_outline->size == s)) {
+      sf::CircleShape &shape = drawingShape();
+      std::size_t count = type == CIRCLE ? circlePoints(s) : 3;
+      shape.setPointCount(count);
+      shape.setRadius(type == CIRCLE ? s : s / 2);
+      auto outline = std::make_shared<Outline>();
+      outline->type = type;
+      outline->size = s;
+      outline->count = count;
+      for (std::size_t i = 0; i < count; i++)
+        outline->points[i] = shape.getPoint(i);
+      p_outline = outline;
+    }
+    sf::Transform move(1, 0, p.getX() - s / 2, 0, 1, p.getY() - s / 2, 0, 0, 1);
+    sf::Vector2f polygon[10];
+    for (std::size_t i = 0; i < p_outline->count; i++)
+      polygon[i] = move.transformPoint(p_outline->points[i]);
+    log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", p.getX(), p.getY());
+    display.drawPolygon(polygon, p_outline->count, sf::Color(red, green, blue, opacity));
+    return;
+  }
+
   sf::CircleShape &shape = drawingShape();
   shape.setFillColor(sf::Color(red, green, blue, opacity));
-  float s = size;
   // Positions are the shape's top-left corner; its origin stays at (0, 0).
   // Circles and triangles clear the square's turn, so that what they look like
   // does not depend on what was drawn before them.

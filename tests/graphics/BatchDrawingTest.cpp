@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -782,8 +783,11 @@ class RetainedDrawing : public ::testing::TestWithParam<Window> {
 
   // Plays the frames with the canvas's ways set to plain, then to the
   // defaults: every frame must show the very same pixels both times.
+  // p_composed, when given, gets for each frame (the defaults' run) whether it
+  // was composed in memory.
   void expectTheSameFramesAsThePlainWay(const std::vector<std::function<void()>> &frames,
-                                        const ov::CanvasWays &plain) {
+                                        const ov::CanvasWays &plain,
+                                        std::vector<bool> *p_composed = nullptr) {
     std::vector<sf::Image> plain_frames;
     for (bool defaults : {false, true}) {
       ov::CellCanvas::setWays(defaults ? ov::CanvasWays() : plain);
@@ -796,6 +800,8 @@ class RetainedDrawing : public ::testing::TestWithParam<Window> {
           plain_frames.push_back(settledWindow());
           continue;
         }
+        if (p_composed)
+          p_composed->push_back(display().getFrameComposedPixels() > 0);
         sf::Image shown = shownOnceLike(plain_frames[i], 0, 0);
         std::string where;
         EXPECT_EQ(differences(shown, plain_frames[i], where), 0) << where;
@@ -899,6 +905,115 @@ TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherCellsAreRecalledOrWorkedOut) {
   ov::CanvasWays worked_out;
   worked_out.recall_cells = false;
   expectTheSameFramesAsThePlainWay(frames, worked_out);
+}
+
+// A coordinate on a half step of the rasteriser's grid of 1/256 of a pixel, or
+// a float step or two beside it: where rounding decides a corner's place.
+float nearAHalfStep(float v, int seed) {
+  float tie = (std::floor(v * 256) + 0.5f) / 256;
+  for (int steps = seed % 5 - 2; steps != 0; steps += steps > 0 ? -1 : 1)
+    tie = std::nextafter(tie, steps > 0 ? 1e9f : -1e9f);
+  return tie;
+}
+
+// Shapes among the cells, filled into the picture in memory: random frames of
+// cells (with and without backgrounds) and shapes between them (circles and
+// triangles of every size and opacity, at any fraction of a pixel, across the
+// window's edges; polygons of the display's own, some not convex, slivers
+// among them, with corners where the rasteriser's rounding decides; SFML's
+// shapes), a frame with turned squares and huge polygons (drawn in the
+// window), then a frame as the one before, one with a single shape moved, one
+// with cells off whole pixels, one with a view of the window's own and, after
+// the window was handed out for that, one more. Every frame shows the very
+// same pixels as when the shapes are drawn in the window by the batch.
+TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherShapesAreFilledInMemoryOrDrawnInTheWindow) {
+  auto shapesAmongCells = [](unsigned seed, int moved) {
+    std::srand(seed);
+    float width = (float)display().getHorizontalPixels(),
+          height = (float)display().getVerticalPixels();
+    for (int n = 0; n < 700; n++) {
+      int kind = std::rand() % 10;
+      float x = (float)(std::rand() % 1000) / 1000 * (float)(columns() + 6) - 3;
+      float y = (float)(std::rand() % 1000) / 1000 * (float)(rows() + 6) - 3;
+      if (n == moved)
+        x += 0.37f;
+      sf::Color colour((sf::Uint8)std::rand(), (sf::Uint8)std::rand(), (sf::Uint8)std::rand(),
+                       std::rand() % 3 == 0 ? 255 : (sf::Uint8)std::rand());
+      if (kind < 4) {
+        ov::Rgb bg{colour.r, colour.b, 40};
+        if (kind == 0)
+          display().drawChar(Vector((float)(int)x, (float)(int)y), (char32_t)(33 + n % 94),
+                             ov::Rgb{colour.g, 255, colour.r}, bg);
+        else
+          display().drawChar(Vector((float)(int)x, (float)(int)y), (char32_t)(33 + n % 94),
+                             ov::Rgb{colour.g, 255, colour.r});
+      } else if (kind < 8) {
+        ov::Shape shape;
+        // A square is turned, and turned shapes are drawn in the window: only
+        // one frame has them.
+        const ov::ShapeType types[] = {ov::CIRCLE, ov::CIRCLE, ov::TRIANGLE, ov::SQUARE};
+        shape.setType(types[std::rand() % (seed == 5 ? 4 : 3)]);
+        const float sizes[] = {0.2f, 1, 2.5f, 4, 7.3f, 12, 31};
+        shape.setSize(sizes[std::rand() % 7] + (float)(std::rand() % 100) / 100);
+        shape.setColor(colour.r, colour.g, colour.b);
+        shape.setOpacity(colour.a);
+        shape.draw(Vector(x, y));
+      } else if (kind == 8) {
+        // Corners where the rounding decides, some of them far out.
+        float px = x / (float)columns() * width, py = y / (float)rows() * height;
+        sf::Vector2f corners[5];
+        for (int k = 0; k < 5; k++)
+          corners[k] = sf::Vector2f(nearAHalfStep(px + (float)(std::rand() % 24), std::rand()),
+                                    nearAHalfStep(py + (float)(std::rand() % 24), std::rand()));
+        if (std::rand() % 8 == 0)  // A sliver.
+          corners[1].x += (float)(std::rand() % 400) - 200;
+        if (seed == 5 && std::rand() % 8 == 0)  // Far out: drawn in the window.
+          corners[1].x = std::rand() % 2 ? -1500.0f : width + 1500.0f;
+        display().drawPolygon(corners, (std::size_t)(3 + std::rand() % 3), colour);
+      } else {
+        sf::ConvexShape shape(4);
+        shape.setPoint(0, sf::Vector2f(0, 0));
+        shape.setPoint(1, sf::Vector2f(9.3f, 2.1f));
+        shape.setPoint(2, sf::Vector2f((float)(std::rand() % 12), 4.6f));
+        shape.setPoint(3, sf::Vector2f(1.7f, 8.9f));
+        shape.setPosition(x / (float)columns() * width, y / (float)rows() * height);
+        shape.setFillColor(colour);
+        display().drawShape(shape);
+      }
+    }
+  };
+  std::vector<std::function<void()>> frames;
+  for (unsigned seed = 1; seed <= 6; seed++)
+    frames.push_back([=] { shapesAmongCells(seed, -1); });
+  frames.push_back([=] { shapesAmongCells(6, -1); });   // As the frame before.
+  frames.push_back([=] { shapesAmongCells(6, 301); });  // One thing moved.
+  frames.push_back([=] {
+    display().setViewCorner(Vector(0, 0.0823f));  // Cells off whole pixels.
+    shapesAmongCells(7, -1);
+    display().setViewCorner(Vector(0, 0));
+  });
+  frames.push_back([=] {
+    sf::View own = display().getWindow()->getView();
+    own.zoom(1.01f);
+    display().getWindow()->setView(own);
+    shapesAmongCells(8, -1);
+  });
+  frames.push_back([=] {
+    display().getWindow()->setView(display().getWindow()->getDefaultView());
+    shapesAmongCells(9, -1);
+  });
+  frames.push_back([=] { shapesAmongCells(10, -1); });
+  ov::CanvasWays in_the_window;
+  in_the_window.compose_shapes = false;
+  std::vector<bool> composed;
+  expectTheSameFramesAsThePlainWay(frames, in_the_window, &composed);
+  ASSERT_EQ(composed.size(), frames.size());
+  if (GetParam().whole_pixels) {  // Else its cells never compose.
+    for (size_t i : {0, 1, 2, 3, 5, 7, 11})
+      EXPECT_TRUE(composed[i]) << "frame " << i;
+  }
+  for (size_t i : {4, 6, 8, 9, 10})  // Drawn in the window, or not drawn again (6).
+    EXPECT_FALSE(composed[i]) << "frame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

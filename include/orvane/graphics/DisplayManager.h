@@ -128,6 +128,14 @@ class DisplayManager : public Manager {
   /// Draws a shape given in window pixels, in order with the characters; the shape is copied as
   /// needed. 0 (also headless), or -1 when there is no window.
   int drawShape(const sf::Shape &shape);
+  /// Draws a filled polygon given by its points in window pixels, in order with the
+  /// characters, as the triangles from its first point (a convex polygon fills exactly its
+  /// inside), blended by the colour's alpha. 0 (also headless), or -1 when there is no window.
+  int drawPolygon(const sf::Vector2f *points, std::size_t count, sf::Color color);
+  /// Whether shapes are filled into the retained picture in memory (retained drawing with
+  /// its frames composed there): then drawShape() and drawPolygon() draw a shape's fill
+  /// alike, as the triangles from its first point.
+  bool composesShapes() const;
 
   /// Shows what was drawn since the last call, clears to the background colour and moves on the
   /// shake. The game loop calls it once per iteration. 0, or -1 before start-up or without a

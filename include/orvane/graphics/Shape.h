@@ -1,6 +1,7 @@
 #ifndef OV_SHAPE_H
 #define OV_SHAPE_H
 
+#include <memory>
 #include <string>
 
 #include <orvane/geometry/Vector.h>
@@ -65,6 +66,10 @@ class Shape {
   ShapeType type;
   float size;
   unsigned char opacity;
+  // The figure's points around its corner, kept while its type and size stay
+  // (shared by copies).
+  struct Outline;
+  std::shared_ptr<const Outline> p_outline;
 };
 
 /// "circle", "square", "triangle", or "undefined" for anything else.

@@ -1,0 +1,185 @@
+#include "graphics/Rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+
+// This file is built with floating-point contraction off (src/CMakeLists.txt):
+// a product and a sum written apart must stay two roundings, as in the renderer.
+
+namespace ov {
+
+WindowMapping::WindowMapping(int width, int height) {
+  // The default view's matrix, made as sf::View makes it: its centre is half
+  // the size, and its translation -a times the centre.
+  float w = (float)width, h = (float)height;
+  a = 2.f / w;
+  b = -2.f / h;
+  c = -a * (w / 2.f);
+  d = -b * (h / 2.f);
+  half_width = w / 2.f;
+  half_height = h / 2.f;
+  low_x = -(float)FAR_OUT;
+  high_x = w + (float)FAR_OUT;
+  low_y = -(float)FAR_OUT;
+  high_y = h + (float)FAR_OUT;
+}
+
+bool WindowMapping::map(sf::Vector2f point, FixedPoint *p_out) const {
+  if (!(point.x >= low_x && point.x <= high_x && point.y >= low_y && point.y <= high_y))
+    return false;
+  // The vertex program: a product, then a sum, each rounded.
+  float nx = a * point.x;
+  nx = nx + c;
+  float ny = b * point.y;
+  ny = ny + d;
+  // The viewport, one fused step; the window's rows run top down, so its y
+  // scale is turned over.
+  float wx = std::fma(nx, half_width, half_width);
+  float wy = std::fma(ny, -half_height, half_height);
+  p_out->x = (std::int32_t)std::lrint(wx * 256.0f);
+  p_out->y = (std::int32_t)std::lrint(wy * 256.0f);
+  return true;
+}
+
+namespace {
+
+std::int64_t orient(FixedPoint a, FixedPoint b, FixedPoint p) {
+  return (std::int64_t)(b.x - a.x) * (p.y - a.y) - (std::int64_t)(b.y - a.y) * (p.x - a.x);
+}
+
+int floorDiv256(std::int32_t n) { return n >= 0 ? n / 256 : -((-n + 255) / 256); }
+
+// The first pixel whose centre (256 i + 128) lies at or after a fixed-point edge.
+int firstCentreAt(std::int32_t n) { return -floorDiv256(-(n - 128)); }
+
+// The last pixel whose centre lies at or before it, plus one.
+int pastCentreAt(std::int32_t n) { return floorDiv256(n - 128) + 1; }
+
+// One edge's function at the pixel centres of a row, stepped pixel by pixel:
+// positive on the inside, with a top or left edge's own points counted in.
+struct Edge {
+  std::int64_t at;      // At the first pixel of the row.
+  std::int64_t across;  // Added for each pixel to the right.
+  std::int64_t down;    // Added for each row down.
+};
+
+Edge edge(FixedPoint a, FixedPoint b, int left, int top) {
+  std::int32_t dx = b.x - a.x, dy = b.y - a.y;
+  // With the corners in this order (a positive area, y down), a left edge
+  // runs up and a top edge runs left.
+  bool top_left = dy < 0 || (dy == 0 && dx < 0);
+  FixedPoint centre{left * 256 + 128, top * 256 + 128};
+  return Edge{orient(a, b, centre) + (top_left ? 1 : 0), -(std::int64_t)dy * 256,
+              (std::int64_t)dx * 256};
+}
+
+// Narrows [*p_from, *p_to) to the pixels k of a row where one edge's
+// function, at + k * across, is positive. The crossing is found in double
+// precision (exact for these magnitudes, up to the division's rounding) and
+// then settled with the integers themselves.
+void narrowTo(std::int64_t at, std::int64_t across, int *p_from, int *p_to) {
+  if (*p_from >= *p_to)
+    return;
+  if (across == 0) {
+    if (at <= 0)
+      *p_to = *p_from;
+    return;
+  }
+  double crossing = (double)-at / (double)across;  // Where the function is 0.
+  if (across > 0) {
+    // Inside from the first k past the crossing.
+    if (crossing < (double)*p_from)
+      return;
+    if (crossing >= (double)*p_to) {
+      *p_to = *p_from;
+      return;
+    }
+    int k = (int)crossing;
+    while (k > *p_from && at + (std::int64_t)(k - 1) * across > 0)
+      k--;
+    while (k < *p_to && at + (std::int64_t)k * across <= 0)
+      k++;
+    *p_from = k;
+  } else {
+    // Inside up to the last k before the crossing.
+    if (crossing >= (double)*p_to)
+      return;
+    if (crossing < (double)*p_from) {
+      *p_to = *p_from;
+      return;
+    }
+    int k = (int)crossing + 1;
+    while (k > *p_from && at + (std::int64_t)(k - 1) * across <= 0)
+      k--;
+    while (k < *p_to && at + (std::int64_t)k * across > 0)
+      k++;
+    *p_to = k;
+  }
+}
+
+}  // namespace
+
+PixelBox centresWithin(FixedPoint low, FixedPoint high) {
+  return PixelBox{firstCentreAt(low.x), firstCentreAt(low.y), pastCentreAt(high.x),
+                  pastCentreAt(high.y)};
+}
+
+namespace {
+
+// What blending at each alpha leaves of each destination value:
+// under[alpha][d] = d * (255 - alpha) / 255, rounded as blendOver() rounds.
+const std::uint8_t (&underTable())[256][256] {
+  static std::uint8_t under[256][256];
+  static bool made = [] {
+    for (unsigned a = 0; a < 256; a++)
+      for (unsigned d = 0; d < 256; d++)
+        under[a][d] = (std::uint8_t)scale255(d, 255 - a);
+    return true;
+  }();
+  (void)made;
+  return under;
+}
+
+}  // namespace
+
+void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPoint p0,
+                  FixedPoint p1, FixedPoint p2, const Texel &colour, unsigned alpha) {
+  std::int64_t area = orient(p0, p1, p2);
+  if (area == 0)
+    return;
+  if (area < 0)
+    std::swap(p1, p2);
+  int left = std::max(clip.left, firstCentreAt(std::min({p0.x, p1.x, p2.x})));
+  int right = std::min(clip.right, pastCentreAt(std::max({p0.x, p1.x, p2.x})));
+  int top = std::max(clip.top, firstCentreAt(std::min({p0.y, p1.y, p2.y})));
+  int bottom = std::min(clip.bottom, pastCentreAt(std::max({p0.y, p1.y, p2.y})));
+  if (left >= right || top >= bottom)
+    return;
+  Edge e0 = edge(p0, p1, left, top), e1 = edge(p1, p2, left, top), e2 = edge(p2, p0, left, top);
+  // blendOver() with its two halves looked up: the colour's share is the same
+  // for every pixel, and never sums past 255 with the destination's.
+  alpha &= 255;
+  const std::uint8_t *under = underTable()[alpha];
+  const unsigned over[3] = {scale255(colour[0], alpha), scale255(colour[1], alpha),
+                            scale255(colour[2], alpha)};
+  int span = right - left;
+  for (int y = top; y < bottom; y++) {
+    // The pixels of the row inside all three edges, one run of them.
+    int from = 0, to = span;
+    narrowTo(e0.at, e0.across, &from, &to);
+    narrowTo(e1.at, e1.across, &from, &to);
+    narrowTo(e2.at, e2.across, &from, &to);
+    std::uint8_t *p = pixels + ((std::size_t)y * (std::size_t)width + (std::size_t)left) * 4;
+    for (int x = from; x < to; x++) {
+      std::uint8_t *q = p + (std::size_t)x * 4;
+      q[0] = (std::uint8_t)(over[0] + under[q[0]]);
+      q[1] = (std::uint8_t)(over[1] + under[q[1]]);
+      q[2] = (std::uint8_t)(over[2] + under[q[2]]);
+    }
+    e0.at += e0.down;
+    e1.at += e1.down;
+    e2.at += e2.down;
+  }
+}
+
+}  // namespace ov
