@@ -800,18 +800,63 @@ void CellCanvas::drawShape(const CanvasShape &shape, const std::vector<FixedPoin
 }
 
 void CellCanvas::compose(const PixelBox &clip) {
+  composed_pixels += (long)(clip.right - clip.left) * (clip.bottom - clip.top);
+  if (!pending_shapes.empty()) {
+    composeInBands(clip);
+    return;
+  }
   fill(pixels, width, clip, texel(shown_clear));
   bool whole = clip.left == 0 && clip.top == 0 && clip.right == width && clip.bottom == height;
-  std::size_t s = 0;
-  for (std::size_t i = 0; i < pending.size(); i++) {
-    for (; s < pending_shapes.size() && pending_shapes[s].after == i; s++)
-      drawShape(pending_shapes[s], pending_fixed, clip);
+  for (std::size_t i = 0; i < pending.size(); i++)
     if (whole || !intersect(pendingBounds()[i], clip).empty())
       drawCell(pending[i], clip);
+}
+
+// The frame's cells and shapes listed by the bands of rows they reach, in
+// their order.
+void CellCanvas::sortIntoBands() {
+  std::size_t bands = (std::size_t)(height + BAND - 1) / BAND;
+  band_cells.resize(bands);
+  band_shapes.resize(bands);
+  for (std::size_t b = 0; b < bands; b++) {
+    band_cells[b].clear();
+    band_shapes[b].clear();
   }
-  for (; s < pending_shapes.size(); s++)
-    drawShape(pending_shapes[s], pending_fixed, clip);
-  composed_pixels += (long)(clip.right - clip.left) * (clip.bottom - clip.top);
+  auto list = [&](std::vector<std::vector<std::uint32_t>> &lists, const PixelBox &box,
+                  std::size_t i) {
+    if (box.empty())
+      return;
+    for (int b = box.top / BAND; b <= (box.bottom - 1) / BAND; b++)
+      lists[(std::size_t)b].push_back((std::uint32_t)i);
+  };
+  const std::vector<PixelBox> &cell_bounds = pendingBounds();
+  for (std::size_t i = 0; i < pending.size(); i++)
+    list(band_cells, cell_bounds[i], i);
+  for (std::size_t i = 0; i < pending_shapes.size(); i++)
+    list(band_shapes, pending_shapes[i].box, i);
+}
+
+// Shapes are small and anywhere, each touching a few rows: drawn one after the
+// other over the whole picture, nearly every row they touch would come from
+// main memory. Band by band, the rows drawn on stay in the cache; within a
+// band, cells and shapes keep their order.
+void CellCanvas::composeInBands(const PixelBox &clip) {
+  if (band_cells.size() != (std::size_t)(height + BAND - 1) / BAND)
+    return;  // Not sorted (present() sorts them first).
+  for (int band = clip.top / BAND; band * BAND < clip.bottom; band++) {
+    PixelBox part =
+        intersect(clip, PixelBox{clip.left, band * BAND, clip.right, (band + 1) * BAND});
+    fill(pixels, width, part, texel(shown_clear));
+    const std::vector<std::uint32_t> &cells = band_cells[(std::size_t)band];
+    const std::vector<std::uint32_t> &shapes = band_shapes[(std::size_t)band];
+    std::size_t c = 0, s = 0;
+    while (c < cells.size() || s < shapes.size()) {
+      if (s < shapes.size() && (c == cells.size() || pending_shapes[shapes[s]].after <= cells[c]))
+        drawShape(pending_shapes[shapes[s++]], pending_fixed, part);
+      else
+        drawCell(pending[cells[c++]], part);
+    }
+  }
 }
 
 // An opaque colour as the picture keeps it in memory.
@@ -997,6 +1042,8 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
     changed = changedBands();
   shown_clear = clear_color;
   if (composing) {
+    if (!pending_shapes.empty() && !changed.empty())
+      sortIntoBands();
     int upload_top = -1, upload_bottom = -1;
     for (const PixelBox &box : changed) {
       compose(box);

@@ -186,6 +186,8 @@ class CellCanvas {
   bool shapesFillAsWindow(sf::RenderWindow &window);
   bool sameShapePlaces() const;
   void compose(const PixelBox &clip);
+  void sortIntoBands();
+  void composeInBands(const PixelBox &clip);
   void drawShape(const CanvasShape &shape, const std::vector<FixedPoint> &points,
                  const PixelBox &clip);
   void drawCell(const CanvasCell &cell, const PixelBox &clip);
@@ -223,6 +225,7 @@ class CellCanvas {
   std::vector<FixedPoint> pending_fixed;     // Where the rasteriser takes them.
   WindowMapping mapping;
   int shape_probe;  // Whether the window fills shapes as the canvas does: -1 until checked.
+  std::vector<std::vector<std::uint32_t>> band_cells, band_shapes;  // See sortIntoBands().
   std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.
   std::vector<CanvasShape> shown_shapes;
   std::vector<FixedPoint> shown_fixed;

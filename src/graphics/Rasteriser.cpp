@@ -73,50 +73,6 @@ Edge edge(FixedPoint a, FixedPoint b, int left, int top) {
               (std::int64_t)dx * 256};
 }
 
-// Narrows [*p_from, *p_to) to the pixels k of a row where one edge's
-// function, at + k * across, is positive. The crossing is found in double
-// precision (exact for these magnitudes, up to the division's rounding) and
-// then settled with the integers themselves.
-void narrowTo(std::int64_t at, std::int64_t across, int *p_from, int *p_to) {
-  if (*p_from >= *p_to)
-    return;
-  if (across == 0) {
-    if (at <= 0)
-      *p_to = *p_from;
-    return;
-  }
-  double crossing = (double)-at / (double)across;  // Where the function is 0.
-  if (across > 0) {
-    // Inside from the first k past the crossing.
-    if (crossing < (double)*p_from)
-      return;
-    if (crossing >= (double)*p_to) {
-      *p_to = *p_from;
-      return;
-    }
-    int k = (int)crossing;
-    while (k > *p_from && at + (std::int64_t)(k - 1) * across > 0)
-      k--;
-    while (k < *p_to && at + (std::int64_t)k * across <= 0)
-      k++;
-    *p_from = k;
-  } else {
-    // Inside up to the last k before the crossing.
-    if (crossing >= (double)*p_to)
-      return;
-    if (crossing < (double)*p_from) {
-      *p_to = *p_from;
-      return;
-    }
-    int k = (int)crossing + 1;
-    while (k > *p_from && at + (std::int64_t)(k - 1) * across <= 0)
-      k--;
-    while (k < *p_to && at + (std::int64_t)k * across > 0)
-      k++;
-    *p_to = k;
-  }
-}
-
 }  // namespace
 
 PixelBox centresWithin(FixedPoint low, FixedPoint high) {
@@ -164,17 +120,18 @@ void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPo
                             scale255(colour[2], alpha)};
   int span = right - left;
   for (int y = top; y < bottom; y++) {
-    // The pixels of the row inside all three edges, one run of them.
-    int from = 0, to = span;
-    narrowTo(e0.at, e0.across, &from, &to);
-    narrowTo(e1.at, e1.across, &from, &to);
-    narrowTo(e2.at, e2.across, &from, &to);
+    // Every pixel of the row is tested and written, inside or not: shapes are
+    // small, and a branch on each test would mostly be guessed wrong.
+    std::int64_t w0 = e0.at - 1, w1 = e1.at - 1, w2 = e2.at - 1;  // Inside: all >= 0.
     std::uint8_t *p = pixels + ((std::size_t)y * (std::size_t)width + (std::size_t)left) * 4;
-    for (int x = from; x < to; x++) {
-      std::uint8_t *q = p + (std::size_t)x * 4;
-      q[0] = (std::uint8_t)(over[0] + under[q[0]]);
-      q[1] = (std::uint8_t)(over[1] + under[q[1]]);
-      q[2] = (std::uint8_t)(over[2] + under[q[2]]);
+    for (int x = 0; x < span; x++, p += 4) {
+      unsigned keep = (unsigned)((w0 | w1 | w2) >> 63) & 0xff;  // 0xff outside, 0 inside.
+      p[0] = (std::uint8_t)((p[0] & keep) | ((over[0] + under[p[0]]) & ~keep));
+      p[1] = (std::uint8_t)((p[1] & keep) | ((over[1] + under[p[1]]) & ~keep));
+      p[2] = (std::uint8_t)((p[2] & keep) | ((over[2] + under[p[2]]) & ~keep));
+      w0 += e0.across;
+      w1 += e1.across;
+      w2 += e2.across;
     }
     e0.at += e0.down;
     e1.at += e1.down;
