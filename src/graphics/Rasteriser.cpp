@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
 
 // This file is built with floating-point contraction off (src/CMakeLists.txt):
 // a product and a sum written apart must stay two roundings, as in the renderer.
@@ -80,24 +83,6 @@ PixelBox centresWithin(FixedPoint low, FixedPoint high) {
                   pastCentreAt(high.y)};
 }
 
-namespace {
-
-// What blending at each alpha leaves of each destination value:
-// under[alpha][d] = d * (255 - alpha) / 255, rounded as blendOver() rounds.
-const std::uint8_t (&underTable())[256][256] {
-  static std::uint8_t under[256][256];
-  static bool made = [] {
-    for (unsigned a = 0; a < 256; a++)
-      for (unsigned d = 0; d < 256; d++)
-        under[a][d] = (std::uint8_t)scale255(d, 255 - a);
-    return true;
-  }();
-  (void)made;
-  return under;
-}
-
-}  // namespace
-
 void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPoint p0,
                   FixedPoint p1, FixedPoint p2, const Texel &colour, unsigned alpha) {
   std::int64_t area = orient(p0, p1, p2);
@@ -112,26 +97,58 @@ void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPo
   if (left >= right || top >= bottom)
     return;
   Edge e0 = edge(p0, p1, left, top), e1 = edge(p1, p2, left, top), e2 = edge(p2, p0, left, top);
-  // blendOver() with its two halves looked up: the colour's share is the same
-  // for every pixel, and never sums past 255 with the destination's.
+  // blendOver() for four pixels at a time, in 16-bit lanes: the colour's share
+  // (the same for every pixel) plus the destination's, which never sum past
+  // 255. The fourth byte of each pixel is kept as it is.
   alpha &= 255;
-  const std::uint8_t *under = underTable()[alpha];
-  const unsigned over[3] = {scale255(colour[0], alpha), scale255(colour[1], alpha),
-                            scale255(colour[2], alpha)};
-  int span = right - left;
+  const short keep_all = 255;
+  const __m128i over =
+      _mm_setr_epi16((short)scale255(colour[0], alpha), (short)scale255(colour[1], alpha),
+                     (short)scale255(colour[2], alpha), 0, (short)scale255(colour[0], alpha),
+                     (short)scale255(colour[1], alpha), (short)scale255(colour[2], alpha), 0);
+  const short rest = (short)(255 - alpha);
+  const __m128i under = _mm_setr_epi16(rest, rest, rest, keep_all, rest, rest, rest, keep_all);
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+  auto blend = [&](__m128i destination) {  // 2 pixels widened to 16 bits.
+    __m128i t = _mm_mullo_epi16(destination, under);
+    t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    return _mm_add_epi16(t, over);
+  };
+  const int CHUNK = 64;
+  alignas(16) std::int32_t inside[CHUNK];
   for (int y = top; y < bottom; y++) {
     // Every pixel of the row is tested and written, inside or not: shapes are
     // small, and a branch on each test would mostly be guessed wrong.
     std::int64_t w0 = e0.at - 1, w1 = e1.at - 1, w2 = e2.at - 1;  // Inside: all >= 0.
-    std::uint8_t *p = pixels + ((std::size_t)y * (std::size_t)width + (std::size_t)left) * 4;
-    for (int x = 0; x < span; x++, p += 4) {
-      unsigned keep = (unsigned)((w0 | w1 | w2) >> 63) & 0xff;  // 0xff outside, 0 inside.
-      p[0] = (std::uint8_t)((p[0] & keep) | ((over[0] + under[p[0]]) & ~keep));
-      p[1] = (std::uint8_t)((p[1] & keep) | ((over[1] + under[p[1]]) & ~keep));
-      p[2] = (std::uint8_t)((p[2] & keep) | ((over[2] + under[p[2]]) & ~keep));
-      w0 += e0.across;
-      w1 += e1.across;
-      w2 += e2.across;
+    std::uint8_t *row = pixels + ((std::size_t)y * (std::size_t)width * 4);
+    for (int from = left; from < right; from += CHUNK) {
+      int count = std::min(CHUNK, right - from);
+      for (int k = 0; k < count; k++) {
+        inside[k] = (std::int32_t) ~((w0 | w1 | w2) >> 63);  // All ones inside, else 0.
+        w0 += e0.across;
+        w1 += e1.across;
+        w2 += e2.across;
+      }
+      std::uint8_t *p = row + (std::size_t)from * 4;
+      int k = 0;
+      for (; k + 4 <= count; k += 4, p += 16) {
+        __m128i mask = _mm_load_si128((const __m128i *)&inside[k]);
+        __m128i destination = _mm_loadu_si128((const __m128i *)p);
+        __m128i blended = _mm_packus_epi16(blend(_mm_unpacklo_epi8(destination, zero)),
+                                           blend(_mm_unpackhi_epi8(destination, zero)));
+        _mm_storeu_si128((__m128i *)p, _mm_or_si128(_mm_and_si128(mask, blended),
+                                                    _mm_andnot_si128(mask, destination)));
+      }
+      for (; k < count; k++, p += 4) {  // The last few, one at a time.
+        if (!inside[k])
+          continue;
+        std::int32_t destination;
+        std::memcpy(&destination, p, 4);
+        __m128i blended =
+            _mm_packus_epi16(blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(destination), zero)), zero);
+        destination = _mm_cvtsi128_si32(blended);
+        std::memcpy(p, &destination, 4);
+      }
     }
     e0.at += e0.down;
     e1.at += e1.down;
