@@ -257,7 +257,10 @@ bool CellCanvas::addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::
     return false;
   if (count < 3)
     return true;  // Nothing drawn, here or in the window.
-  if (!fits(window) || !shapesFillAsWindow(window))
+  // Whether the window shows the canvas one for one is asked at a frame's
+  // first shape (and again before the frame is shown: swapBuffers() sends a
+  // frame that no longer fits to the window, shapes and all).
+  if (pending_shapes.empty() && (!fits(window) || !shapesFillAsWindow(window)))
     return false;
   std::size_t first = pending_points.size();
   FixedPoint low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
@@ -788,15 +791,14 @@ bool CellCanvas::sameShapePlaces() const {
 
 // A shape's triangles from its first point, each filled and blended on its
 // own, as the batch hands them to the window.
-void CellCanvas::drawShape(const CanvasShape &shape, const std::vector<FixedPoint> &points,
-                           const PixelBox &clip) {
-  PixelBox inside = intersect(shape.box, clip);
+void CellCanvas::drawShape(const FixedPoint *points, std::size_t count, sf::Color color,
+                           const PixelBox &box, const PixelBox &clip) {
+  PixelBox inside = intersect(box, clip);
   if (inside.empty())
     return;
-  const FixedPoint *p = &points[shape.first];
-  const Texel c = texel(shape.color);
-  for (std::size_t i = 2; i < shape.count; i++)
-    fillTriangle(pixels.data(), width, inside, p[0], p[i - 1], p[i], c, shape.color.a);
+  const Texel c = texel(color);
+  for (std::size_t i = 2; i < count; i++)
+    fillTriangle(pixels.data(), width, inside, points[0], points[i - 1], points[i], c, color.a);
 }
 
 void CellCanvas::compose(const PixelBox &clip) {
@@ -822,18 +824,28 @@ void CellCanvas::sortIntoBands() {
     band_cells[b].clear();
     band_shapes[b].clear();
   }
-  auto list = [&](std::vector<std::vector<std::uint32_t>> &lists, const PixelBox &box,
-                  std::size_t i) {
-    if (box.empty())
-      return;
-    for (int b = box.top / BAND; b <= (box.bottom - 1) / BAND; b++)
-      lists[(std::size_t)b].push_back((std::uint32_t)i);
-  };
   const std::vector<PixelBox> &cell_bounds = pendingBounds();
-  for (std::size_t i = 0; i < pending.size(); i++)
-    list(band_cells, cell_bounds[i], i);
-  for (std::size_t i = 0; i < pending_shapes.size(); i++)
-    list(band_shapes, pending_shapes[i].box, i);
+  for (std::size_t i = 0; i < pending.size(); i++) {
+    const PixelBox &box = cell_bounds[i];
+    if (!box.empty())
+      for (int b = box.top / BAND; b <= (box.bottom - 1) / BAND; b++)
+        band_cells[(std::size_t)b].push_back((std::uint32_t)i);
+  }
+  // A shape is listed with what drawing it takes, so that a band reads its
+  // shapes one after the other rather than from all over the frame's lists.
+  for (std::size_t i = 0; i < pending_shapes.size(); i++) {
+    const CanvasShape &shape = pending_shapes[i];
+    if (shape.box.empty())
+      continue;
+    BandShape listed{shape.after, shape.color, shape.box, shape.count, &pending_fixed[shape.first],
+                     {}};
+    if (shape.count <= BandShape::HELD) {
+      std::copy(listed.p_points, listed.p_points + shape.count, listed.points);
+      listed.p_points = nullptr;
+    }
+    for (int b = shape.box.top / BAND; b <= (shape.box.bottom - 1) / BAND; b++)
+      band_shapes[(std::size_t)b].push_back(listed);
+  }
 }
 
 // Shapes are small and anywhere, each touching a few rows: drawn one after the
@@ -848,12 +860,14 @@ void CellCanvas::composeInBands(const PixelBox &clip) {
         intersect(clip, PixelBox{clip.left, band * BAND, clip.right, (band + 1) * BAND});
     fill(pixels, width, part, texel(shown_clear));
     const std::vector<std::uint32_t> &cells = band_cells[(std::size_t)band];
-    const std::vector<std::uint32_t> &shapes = band_shapes[(std::size_t)band];
+    const std::vector<BandShape> &shapes = band_shapes[(std::size_t)band];
     std::size_t c = 0, s = 0;
     while (c < cells.size() || s < shapes.size()) {
-      if (s < shapes.size() && (c == cells.size() || pending_shapes[shapes[s]].after <= cells[c]))
-        drawShape(pending_shapes[shapes[s++]], pending_fixed, part);
-      else
+      if (s < shapes.size() && (c == cells.size() || shapes[s].after <= cells[c])) {
+        const BandShape &shape = shapes[s++];
+        drawShape(shape.p_points ? shape.p_points : shape.points, shape.count, shape.color,
+                  shape.box, part);
+      } else
         drawCell(pending[cells[c++]], part);
     }
   }

@@ -188,7 +188,7 @@ class CellCanvas {
   void compose(const PixelBox &clip);
   void sortIntoBands();
   void composeInBands(const PixelBox &clip);
-  void drawShape(const CanvasShape &shape, const std::vector<FixedPoint> &points,
+  void drawShape(const FixedPoint *points, std::size_t count, sf::Color color, const PixelBox &box,
                  const PixelBox &clip);
   void drawCell(const CanvasCell &cell, const PixelBox &clip);
   void upload(int top, int bottom);
@@ -225,7 +225,18 @@ class CellCanvas {
   std::vector<FixedPoint> pending_fixed;     // Where the rasteriser takes them.
   WindowMapping mapping;
   int shape_probe;  // Whether the window fills shapes as the canvas does: -1 until checked.
-  std::vector<std::vector<std::uint32_t>> band_cells, band_shapes;  // See sortIntoBands().
+  // The frame's cells and shapes by band of rows (sortIntoBands()).
+  struct BandShape {
+    static const std::size_t HELD = 6;
+    std::size_t after;
+    sf::Color color;
+    PixelBox box;
+    std::size_t count;
+    const FixedPoint *p_points;  // In the frame's list, or null for those held here.
+    FixedPoint points[HELD];
+  };
+  std::vector<std::vector<std::uint32_t>> band_cells;
+  std::vector<std::vector<BandShape>> band_shapes;
   std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.
   std::vector<CanvasShape> shown_shapes;
   std::vector<FixedPoint> shown_fixed;
