@@ -303,9 +303,10 @@ void CellCanvas::addPendingTo(DrawBatch &to) const {
 // Whether the window's rasteriser fills shapes as fillTriangle() does, found
 // once: triangles at every kind of place (on a half step of the rasteriser's
 // grid or a float step or a few beside it, on whole and half pixels, anywhere,
-// reaching out of the window, slivers up to the largest shape taken), overlapping, in many colours
-// and opacities over a background, are drawn in the window as the batch draws them and read back,
-// and the picture made in memory must be the window's to the last bit. The window is about to be
+// reaching out of the window; slivers up to the largest shape taken),
+// overlapping, in many colours and opacities over a background, are drawn in
+// the window as the batch draws them and read back, and the picture made in
+// memory must be the window's to the last bit. The window is about to be
 // overwritten by the canvas, so this costs nothing that shows.
 bool CellCanvas::shapesFillAsWindow(sf::RenderWindow &window) {
   if (shape_probe >= 0)
@@ -313,20 +314,15 @@ bool CellCanvas::shapesFillAsWindow(sf::RenderWindow &window) {
   shape_probe = 0;
   if (!p_font || width <= 0 || height <= 0 || !window.setActive(true) || !gl().read_pixels)
     return false;
-  const sf::Color background(40, 80, 120);
-  std::vector<std::uint8_t> made((std::size_t)width * (std::size_t)height * 4);
-  fill(made, width, PixelBox{0, 0, width, height},
-       Texel{background.r, background.g, background.b, 255});
-  window.clear(background);
-
   std::mt19937 random(20261217);
   auto uniform = [&](float range) {
     return std::uniform_real_distribution<float>(0, range)(random);
   };
   auto place = [&](float from) {
-    float v = from + uniform(40) - 8;
+    float v = from + uniform(16) - 4;
     switch (random() % 4) {
-      case 0: {  // On a half step of the grid, or a few float steps beside it.
+      case 0:
+      case 3: {  // On a half step of the grid, or a few float steps beside it.
         float tie = (std::floor(v * 256) + 0.5f) / 256;
         for (int steps = (int)(random() % 9) - 4; steps != 0; steps += steps > 0 ? -1 : 1)
           tie = std::nextafter(tie, steps > 0 ? 1e9f : -1e9f);
@@ -336,46 +332,55 @@ bool CellCanvas::shapesFillAsWindow(sf::RenderWindow &window) {
       default: return v;
     }
   };
-  const int STEP = 32;
-  for (int y = 0; y < height; y += STEP)
-    for (int x = 0; x < width; x += STEP) {
-      sf::Vector2f corners[3];
-      for (sf::Vector2f &corner : corners)
-        corner = sf::Vector2f(place((float)x), place((float)y));
-      if ((x == 0 || y == 0 || x + STEP >= width || y + STEP >= height) && random() % 2) {
-        float out = std::ldexp(1.0f, (int)(random() % 8));  // Up to 128 pixels beyond the edge.
-        corners[2] = sf::Vector2f(x == 0              ? -out
-                                  : x + STEP >= width ? (float)width + out
-                                                      : corners[2].x,
-                                  y == 0               ? -out
-                                  : y + STEP >= height ? (float)height + out
-                                                       : corners[2].y);
+  // The top and the bottom rows, where the view's arithmetic rounds most
+  // differently, each a band at a time to keep the memory small.
+  const int ROWS = std::min(height, 64), STEP = 8;
+  const sf::Color background(40, 80, 120);
+  std::vector<std::uint8_t> made((std::size_t)width * (std::size_t)ROWS * 4), read(made.size());
+  for (int top : {0, height - ROWS}) {
+    fill(made, width, PixelBox{0, 0, width, ROWS},
+         Texel{background.r, background.g, background.b, 255});
+    window.clear(background);
+    for (int y = top; y < top + ROWS; y += STEP)
+      for (int x = 0; x < width; x += STEP) {
+        sf::Vector2f corners[3];
+        for (sf::Vector2f &corner : corners)
+          corner = sf::Vector2f(place((float)x), place((float)y));
+        if ((x == 0 || y == 0 || x + STEP >= width || y + STEP >= height) && random() % 2) {
+          float out = std::ldexp(1.0f, (int)(random() % 8));  // Up to 128 pixels beyond the edge.
+          corners[2] = sf::Vector2f(x == 0              ? -out
+                                    : x + STEP >= width ? (float)width + out
+                                                        : corners[2].x,
+                                    y == 0               ? -out
+                                    : y + STEP >= height ? (float)height + out
+                                                         : corners[2].y);
+        }
+        sf::Color colour((sf::Uint8)random(), (sf::Uint8)random(), (sf::Uint8)random(),
+                         random() % 3 == 0 ? 255 : (sf::Uint8)random());
+        if (random() % 16 == 0)  // A sliver up to the largest shape taken.
+          corners[1] = corners[0] + sf::Vector2f(uniform(200) - 100, uniform(200) - 100) * 1.25f;
+        FixedPoint fixed[3];
+        if (!mapping.map(corners[0], &fixed[0]) || !mapping.map(corners[1], &fixed[1]) ||
+            !mapping.map(corners[2], &fixed[2]))
+          continue;
+        batch.addPolygon(corners, 3, colour);
+        for (FixedPoint &f : fixed)
+          f.y -= top * 256;  // Whole pixels up: the band's rows, covered the same way.
+        fillTriangle(made.data(), width, PixelBox{0, 0, width, ROWS}, fixed[0], fixed[1], fixed[2],
+                     Texel{colour.r, colour.g, colour.b, 255}, colour.a);
       }
-      sf::Color colour((sf::Uint8)random(), (sf::Uint8)random(), (sf::Uint8)random(),
-                       random() % 3 == 0 ? 255 : (sf::Uint8)random());
-      if (random() % 16 == 0)  // A sliver up to the largest shape taken.
-        corners[1] = corners[0] + sf::Vector2f(uniform(200) - 100, uniform(200) - 100) * 1.25f;
-      FixedPoint fixed[3];
-      if (!mapping.map(corners[0], &fixed[0]) || !mapping.map(corners[1], &fixed[1]) ||
-          !mapping.map(corners[2], &fixed[2]))
-        continue;
-      batch.addPolygon(corners, 3, colour);
-      fillTriangle(made.data(), width, PixelBox{0, 0, width, height}, fixed[0], fixed[1], fixed[2],
-                   Texel{colour.r, colour.g, colour.b, 255}, colour.a);
-    }
-  batch.flush(window);
-  batch.takeDrawCalls();
-  batch.takeVertices();
-
-  std::vector<std::uint8_t> read((std::size_t)width * (std::size_t)height * 4);
-  gl().read_pixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
-  for (int y = 0; y < height; y++) {
+    batch.flush(window);
+    batch.takeDrawCalls();
+    batch.takeVertices();
     // OpenGL's rows run bottom up.
-    const std::uint8_t *in_window = &read[(std::size_t)(height - 1 - y) * (std::size_t)width * 4];
-    const std::uint8_t *in_memory = &made[(std::size_t)y * (std::size_t)width * 4];
-    for (int x = 0; x < width * 4; x += 4)
-      if (std::memcmp(in_window + x, in_memory + x, 3) != 0)
-        return false;
+    gl().read_pixels(0, height - top - ROWS, width, ROWS, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    for (int y = 0; y < ROWS; y++) {
+      const std::uint8_t *in_window = &read[(std::size_t)(ROWS - 1 - y) * (std::size_t)width * 4];
+      const std::uint8_t *in_memory = &made[(std::size_t)y * (std::size_t)width * 4];
+      for (int x = 0; x < width * 4; x += 4)
+        if (std::memcmp(in_window + x, in_memory + x, 3) != 0)
+          return false;
+    }
   }
   shape_probe = 1;
   return true;
