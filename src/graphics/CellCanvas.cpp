@@ -802,6 +802,8 @@ void CellCanvas::drawShape(const FixedPoint *points, std::size_t count, sf::Colo
   if (inside.empty())
     return;
   const Texel c = texel(color);
+  if (ways().polygons_whole && fillPolygon(pixels.data(), width, inside, points, count, c, color.a))
+    return;
   for (std::size_t i = 2; i < count; i++)
     fillTriangle(pixels.data(), width, inside, points[0], points[i - 1], points[i], c, color.a);
 }

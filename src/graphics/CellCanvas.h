@@ -43,6 +43,9 @@ struct CanvasWays {
   // just so (the canvas checks it once), instead of the frame going to the
   // window as the batch draws it.
   bool compose_shapes = true;
+  // A convex shape is filled as one polygon rather than triangle by triangle
+  // (the same pixels: see fillPolygon()).
+  bool polygons_whole = true;
 };
 
 // A filled shape among the cells of a frame.

@@ -83,20 +83,13 @@ PixelBox centresWithin(FixedPoint low, FixedPoint high) {
                   pastCentreAt(high.y)};
 }
 
-void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPoint p0,
-                  FixedPoint p1, FixedPoint p2, const Texel &colour, unsigned alpha) {
-  std::int64_t area = orient(p0, p1, p2);
-  if (area == 0)
-    return;
-  if (area < 0)
-    std::swap(p1, p2);
-  int left = std::max(clip.left, firstCentreAt(std::min({p0.x, p1.x, p2.x})));
-  int right = std::min(clip.right, pastCentreAt(std::max({p0.x, p1.x, p2.x})));
-  int top = std::max(clip.top, firstCentreAt(std::min({p0.y, p1.y, p2.y})));
-  int bottom = std::min(clip.bottom, pastCentreAt(std::max({p0.y, p1.y, p2.y})));
-  if (left >= right || top >= bottom)
-    return;
-  Edge e0 = edge(p0, p1, left, top), e1 = edge(p1, p2, left, top), e2 = edge(p2, p0, left, top);
+namespace {
+
+// Fills the pixels whose centres the N edges (each positive inside, see
+// edge()) all take, within box, blending as blendOver() does.
+template <int N>
+void fillInside(std::uint8_t *pixels, int width, const PixelBox &box, Edge (&edges)[N],
+                const Texel &colour, unsigned alpha) {
   // blendOver() for four pixels at a time, in 16-bit lanes: the colour's share
   // (the same for every pixel) plus the destination's, which never sum past
   // 255. The fourth byte of each pixel is kept as it is.
@@ -116,18 +109,22 @@ void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPo
   };
   const int CHUNK = 64;
   alignas(16) std::int32_t inside[CHUNK];
-  for (int y = top; y < bottom; y++) {
+  for (int y = box.top; y < box.bottom; y++) {
     // Every pixel of the row is tested and written, inside or not: shapes are
     // small, and a branch on each test would mostly be guessed wrong.
-    std::int64_t w0 = e0.at - 1, w1 = e1.at - 1, w2 = e2.at - 1;  // Inside: all >= 0.
+    std::int64_t w[N];
+    for (int e = 0; e < N; e++)
+      w[e] = edges[e].at - 1;  // Inside: all >= 0.
     std::uint8_t *row = pixels + ((std::size_t)y * (std::size_t)width * 4);
-    for (int from = left; from < right; from += CHUNK) {
-      int count = std::min(CHUNK, right - from);
+    for (int from = box.left; from < box.right; from += CHUNK) {
+      int count = std::min(CHUNK, box.right - from);
       for (int k = 0; k < count; k++) {
-        inside[k] = (std::int32_t) ~((w0 | w1 | w2) >> 63);  // All ones inside, else 0.
-        w0 += e0.across;
-        w1 += e1.across;
-        w2 += e2.across;
+        std::int64_t any_outside = 0;
+        for (int e = 0; e < N; e++) {
+          any_outside |= w[e];
+          w[e] += edges[e].across;
+        }
+        inside[k] = (std::int32_t) ~(any_outside >> 63);  // All ones inside, else 0.
       }
       std::uint8_t *p = row + (std::size_t)from * 4;
       int k = 0;
@@ -150,10 +147,90 @@ void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPo
         std::memcpy(p, &destination, 4);
       }
     }
-    e0.at += e0.down;
-    e1.at += e1.down;
-    e2.at += e2.down;
+    for (int e = 0; e < N; e++)
+      edges[e].at += edges[e].down;
   }
+}
+
+// The pixels whose centres may lie inside the corners, within clip.
+PixelBox cornersBox(const FixedPoint *corners, int n, const PixelBox &clip) {
+  FixedPoint low = corners[0], high = corners[0];
+  for (int i = 1; i < n; i++) {
+    low = FixedPoint{std::min(low.x, corners[i].x), std::min(low.y, corners[i].y)};
+    high = FixedPoint{std::max(high.x, corners[i].x), std::max(high.y, corners[i].y)};
+  }
+  PixelBox box = centresWithin(low, high);
+  return PixelBox{std::max(box.left, clip.left), std::max(box.top, clip.top),
+                  std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
+}
+
+// The corners' edges in order, positive inside for corners going round with
+// a positive area (y down).
+template <int N>
+void fillCorners(std::uint8_t *pixels, int width, const PixelBox &clip, const FixedPoint *corners,
+                 const Texel &colour, unsigned alpha) {
+  PixelBox box = cornersBox(corners, N, clip);
+  if (box.empty())
+    return;
+  Edge edges[N];
+  for (int i = 0; i < N; i++)
+    edges[i] = edge(corners[i], corners[(i + 1) % N], box.left, box.top);
+  fillInside(pixels, width, box, edges, colour, alpha);
+}
+
+}  // namespace
+
+void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPoint p0,
+                  FixedPoint p1, FixedPoint p2, const Texel &colour, unsigned alpha) {
+  std::int64_t area = orient(p0, p1, p2);
+  if (area == 0)
+    return;
+  FixedPoint corners[3] = {p0, area > 0 ? p1 : p2, area > 0 ? p2 : p1};
+  fillCorners<3>(pixels, width, clip, corners, colour, alpha);
+}
+
+// Where the corners make a strictly convex polygon (every corner strictly on
+// the inner side of every edge it is not on) and none lies on a pixel centre,
+// the triangles from the first corner share out its inside exactly: a centre
+// inside is taken by one of them (one on the line between two of them by just
+// one, the line running opposite ways in the two), a centre on its boundary
+// by the one triangle with that edge, by the same rule. So the polygon is
+// filled as one, each pixel tested against its edges.
+bool fillPolygon(std::uint8_t *pixels, int width, const PixelBox &clip, const FixedPoint *corners,
+                 std::size_t count, const Texel &colour, unsigned alpha) {
+  const std::size_t MOST = 10;
+  if (count < 3 || count > MOST)
+    return false;
+  int n = (int)count;
+  int sign = 0;
+  for (int i = 0; i < n; i++) {
+    if (((corners[i].x - 128) & 255) == 0 && ((corners[i].y - 128) & 255) == 0)
+      return false;  // On a pixel centre.
+    FixedPoint a = corners[i], b = corners[(i + 1) % n];
+    for (int j = 0; j < n; j++) {
+      if (j == i || j == (i + 1) % n)
+        continue;
+      std::int64_t side = orient(a, b, corners[j]);
+      int s = side > 0 ? 1 : side < 0 ? -1 : 0;
+      if (s == 0 || (sign != 0 && s != sign))
+        return false;
+      sign = s;
+    }
+  }
+  FixedPoint ordered[MOST];
+  for (int i = 0; i < n; i++)
+    ordered[i] = sign > 0 ? corners[i] : corners[n - 1 - i];
+  switch (n) {
+    case 3: fillCorners<3>(pixels, width, clip, ordered, colour, alpha); break;
+    case 4: fillCorners<4>(pixels, width, clip, ordered, colour, alpha); break;
+    case 5: fillCorners<5>(pixels, width, clip, ordered, colour, alpha); break;
+    case 6: fillCorners<6>(pixels, width, clip, ordered, colour, alpha); break;
+    case 7: fillCorners<7>(pixels, width, clip, ordered, colour, alpha); break;
+    case 8: fillCorners<8>(pixels, width, clip, ordered, colour, alpha); break;
+    case 9: fillCorners<9>(pixels, width, clip, ordered, colour, alpha); break;
+    default: fillCorners<10>(pixels, width, clip, ordered, colour, alpha); break;
+  }
+  return true;
 }
 
 }  // namespace ov

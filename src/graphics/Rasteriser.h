@@ -71,6 +71,13 @@ PixelBox centresWithin(FixedPoint low, FixedPoint high);
 void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPoint p0,
                   FixedPoint p1, FixedPoint p2, const Texel &colour, unsigned alpha);
 
+// Fills a polygon as fillTriangle() fills the triangles from its first corner,
+// each in turn, would fill it, in one pass: true when it can (the corners make
+// a strictly convex polygon of at most 10, none on a pixel centre), else false,
+// drawing nothing.
+bool fillPolygon(std::uint8_t *pixels, int width, const PixelBox &clip, const FixedPoint *corners,
+                 std::size_t count, const Texel &colour, unsigned alpha);
+
 }  // namespace ov
 
 #endif
