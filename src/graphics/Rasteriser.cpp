@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -107,6 +108,66 @@ void fillInside(std::uint8_t *pixels, int width, const PixelBox &box, Edge (&edg
     t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
     return _mm_add_epi16(t, over);
   };
+  auto blendMasked = [&](std::uint8_t *p, __m128i mask) {  // 4 pixels, where mask is all ones.
+    __m128i destination = _mm_loadu_si128((const __m128i *)p);
+    __m128i blended = _mm_packus_epi16(blend(_mm_unpacklo_epi8(destination, zero)),
+                                       blend(_mm_unpackhi_epi8(destination, zero)));
+    _mm_storeu_si128((__m128i *)p, _mm_or_si128(_mm_and_si128(mask, blended),
+                                                _mm_andnot_si128(mask, destination)));
+  };
+  auto blendOne = [&](std::uint8_t *p) {
+    std::int32_t destination;
+    std::memcpy(&destination, p, 4);
+    __m128i blended =
+        _mm_packus_epi16(blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(destination), zero)), zero);
+    destination = _mm_cvtsi128_si32(blended);
+    std::memcpy(p, &destination, 4);
+  };
+  const int span = box.right - box.left, rows = box.bottom - box.top;
+
+  // A small shape's edge functions stay within 32 bits over its box (and the
+  // few pixels past it a last group of four reaches): four pixels are then
+  // tested at a time too.
+  bool narrow = true;
+  for (int e = 0; e < N && narrow; e++) {
+    std::int64_t reach = std::llabs(edges[e].at) + 1 + (span + 3) * std::llabs(edges[e].across) +
+                         rows * std::llabs(edges[e].down);
+    narrow = reach < ((std::int64_t)1 << 31);
+  }
+  if (narrow) {
+    const __m128i minus_one = _mm_set1_epi32(-1);
+    alignas(16) std::int32_t last[4];
+    for (int y = box.top; y < box.bottom; y++) {
+      __m128i w[N], step[N];
+      for (int e = 0; e < N; e++) {
+        std::int32_t at = (std::int32_t)(edges[e].at - 1), across = (std::int32_t)edges[e].across;
+        w[e] = _mm_setr_epi32(at, at + across, at + 2 * across, at + 3 * across);  // Inside: >= 0.
+        step[e] = _mm_set1_epi32(4 * across);
+        edges[e].at += edges[e].down;
+      }
+      std::uint8_t *p = pixels + ((std::size_t)y * (std::size_t)width + (std::size_t)box.left) * 4;
+      for (int k = 0; k < span; k += 4, p += 16) {
+        __m128i any = w[0];
+        for (int e = 1; e < N; e++)
+          any = _mm_or_si128(any, w[e]);
+        for (int e = 0; e < N; e++)
+          w[e] = _mm_add_epi32(w[e], step[e]);
+        __m128i mask = _mm_cmpgt_epi32(any, minus_one);
+        if (_mm_movemask_epi8(mask) == 0)
+          continue;
+        if (k + 4 <= span) {
+          blendMasked(p, mask);
+          continue;
+        }
+        _mm_store_si128((__m128i *)last, mask);  // Past the box: one at a time.
+        for (int i = 0; k + i < span; i++)
+          if (last[i])
+            blendOne(p + 4 * i);
+      }
+    }
+    return;
+  }
+
   const int CHUNK = 64;
   alignas(16) std::int32_t inside[CHUNK];
   for (int y = box.top; y < box.bottom; y++) {
@@ -128,24 +189,11 @@ void fillInside(std::uint8_t *pixels, int width, const PixelBox &box, Edge (&edg
       }
       std::uint8_t *p = row + (std::size_t)from * 4;
       int k = 0;
-      for (; k + 4 <= count; k += 4, p += 16) {
-        __m128i mask = _mm_load_si128((const __m128i *)&inside[k]);
-        __m128i destination = _mm_loadu_si128((const __m128i *)p);
-        __m128i blended = _mm_packus_epi16(blend(_mm_unpacklo_epi8(destination, zero)),
-                                           blend(_mm_unpackhi_epi8(destination, zero)));
-        _mm_storeu_si128((__m128i *)p, _mm_or_si128(_mm_and_si128(mask, blended),
-                                                    _mm_andnot_si128(mask, destination)));
-      }
-      for (; k < count; k++, p += 4) {  // The last few, one at a time.
-        if (!inside[k])
-          continue;
-        std::int32_t destination;
-        std::memcpy(&destination, p, 4);
-        __m128i blended =
-            _mm_packus_epi16(blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(destination), zero)), zero);
-        destination = _mm_cvtsi128_si32(blended);
-        std::memcpy(p, &destination, 4);
-      }
+      for (; k + 4 <= count; k += 4, p += 16)
+        blendMasked(p, _mm_load_si128((const __m128i *)&inside[k]));
+      for (; k < count; k++, p += 4)  // The last few, one at a time.
+        if (inside[k])
+          blendOne(p);
     }
     for (int e = 0; e < N; e++)
       edges[e].at += edges[e].down;
