@@ -23,6 +23,10 @@ const int IDLE_FRAMES = 60;
 // Rows of the canvas composed together when few cells changed.
 const int BAND = 32;
 
+// Rows composed together in a frame with shapes: as many as stay in a core's
+// own cache with the game's window (960 pixels across, 245 KB).
+const int SHAPE_BAND = 64;
+
 // Rectangle edges and whole-pixel origins are taken far inside the range where
 // a float counts every integer.
 const float LARGEST = 8388608.0f;
@@ -824,7 +828,7 @@ void CellCanvas::compose(const PixelBox &clip) {
 // The frame's cells and shapes listed by the bands of rows they reach, in
 // their order.
 void CellCanvas::sortIntoBands() {
-  std::size_t bands = (std::size_t)(height + BAND - 1) / BAND;
+  std::size_t bands = (std::size_t)(height + SHAPE_BAND - 1) / SHAPE_BAND;
   band_cells.resize(bands);
   band_shapes.resize(bands);
   for (std::size_t b = 0; b < bands; b++) {
@@ -835,7 +839,7 @@ void CellCanvas::sortIntoBands() {
   for (std::size_t i = 0; i < pending.size(); i++) {
     const PixelBox &box = cell_bounds[i];
     if (!box.empty())
-      for (int b = box.top / BAND; b <= (box.bottom - 1) / BAND; b++)
+      for (int b = box.top / SHAPE_BAND; b <= (box.bottom - 1) / SHAPE_BAND; b++)
         band_cells[(std::size_t)b].push_back((std::uint32_t)i);
   }
   // A shape is listed with what drawing it takes, so that a band reads its
@@ -850,7 +854,7 @@ void CellCanvas::sortIntoBands() {
       std::copy(listed.p_points, listed.p_points + shape.count, listed.points);
       listed.p_points = nullptr;
     }
-    for (int b = shape.box.top / BAND; b <= (shape.box.bottom - 1) / BAND; b++)
+    for (int b = shape.box.top / SHAPE_BAND; b <= (shape.box.bottom - 1) / SHAPE_BAND; b++)
       band_shapes[(std::size_t)b].push_back(listed);
   }
 }
@@ -860,11 +864,11 @@ void CellCanvas::sortIntoBands() {
 // main memory. Band by band, the rows drawn on stay in the cache; within a
 // band, cells and shapes keep their order.
 void CellCanvas::composeInBands(const PixelBox &clip) {
-  if (band_cells.size() != (std::size_t)(height + BAND - 1) / BAND)
+  if (band_cells.size() != (std::size_t)(height + SHAPE_BAND - 1) / SHAPE_BAND)
     return;  // Not sorted (present() sorts them first).
-  for (int band = clip.top / BAND; band * BAND < clip.bottom; band++) {
-    PixelBox part =
-        intersect(clip, PixelBox{clip.left, band * BAND, clip.right, (band + 1) * BAND});
+  for (int band = clip.top / SHAPE_BAND; band * SHAPE_BAND < clip.bottom; band++) {
+    PixelBox part = intersect(
+        clip, PixelBox{clip.left, band * SHAPE_BAND, clip.right, (band + 1) * SHAPE_BAND});
     fill(pixels, width, part, texel(shown_clear));
     const std::vector<std::uint32_t> &cells = band_cells[(std::size_t)band];
     const std::vector<BandShape> &shapes = band_shapes[(std::size_t)band];

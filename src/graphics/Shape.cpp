@@ -129,10 +129,12 @@ void Shape::draw(Vector world_pos) {
         outline->points[i] = shape.getPoint(i);
       p_outline = outline;
     }
-    sf::Transform move(1, 0, p.getX() - s / 2, 0, 1, p.getY() - s / 2, 0, 0, 1);
+    // The shape's transform is a translation to the corner: it adds the
+    // corner to each point (its zero terms change no sum but a zero's sign).
+    float left = p.getX() - s / 2, top = p.getY() - s / 2;
     sf::Vector2f polygon[10];
     for (std::size_t i = 0; i < p_outline->count; i++)
-      polygon[i] = move.transformPoint(p_outline->points[i]);
+      polygon[i] = sf::Vector2f(p_outline->points[i].x + left, p_outline->points[i].y + top);
     log.writeLog(20, "Shape::draw(): Drawing at (%.2f, %.2f)", p.getX(), p.getY());
     display.drawPolygon(polygon, p_outline->count, sf::Color(red, green, blue, opacity));
     return;
