@@ -263,6 +263,30 @@ void particleBursts() {
   world.update();
 }
 
+// Polygons of the display's own among text: triangles to hexagons, opaque
+// and translucent, overlapping, some corners on half pixels.
+void displayPolygons() {
+  display().drawString(Vector(4, 4), "under the polygons", ov::JUSTIFY_LEFT, ov::WHITE);
+  for (int i = 0; i < 60; i++) {
+    float x = 20.0f + (float)(i % 12) * 61.3f, y = 40.0f + (float)(i / 12) * 57.7f;
+    std::size_t count = (std::size_t)(3 + i % 4);
+    sf::Vector2f corners[6];
+    for (std::size_t k = 0; k < count; k++) {
+      float angle = (float)k * 6.2831853f / (float)count + (float)i * 0.37f;
+      float radius = 6.0f + (float)(i % 7) * 5.5f;
+      corners[k] = sf::Vector2f(x + radius * std::cos(angle), y + radius * std::sin(angle));
+      if (i % 5 == 0)
+        corners[k] =
+            sf::Vector2f(std::round(corners[k].x * 2) / 2, std::round(corners[k].y * 2) / 2);
+    }
+    display().drawPolygon(corners, count,
+                          sf::Color((sf::Uint8)(i * 40), (sf::Uint8)(255 - i * 3), 120,
+                                    i % 3 == 0 ? 255 : (sf::Uint8)(60 + i * 3)));
+    if (i % 10 == 4)
+      display().drawString(Vector(3, 5 + (float)i / 6), "over some", ov::JUSTIFY_LEFT, ov::YELLOW);
+  }
+}
+
 // Text before and after shapes, shapes over text, text over shapes.
 void mixedOrder() {
   display().drawString(Vector(5, 5), "under the shapes", ov::JUSTIFY_LEFT, ov::WHITE);
@@ -400,6 +424,7 @@ const std::vector<Scene> &scenes() {
       {"turned shapes", turnedShapes, 4},
       {"particle bursts", particleBursts, 4},
       {"mixed order", mixedOrder, 4},
+      {"polygons of the display's own", displayPolygons, 1},
       {"direct draw between", directDrawBetween, 4},
       {"through a view", throughAView, 4},
   };
