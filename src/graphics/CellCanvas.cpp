@@ -268,13 +268,10 @@ bool CellCanvas::addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::
     return false;
   std::size_t first = pending_points.size();
   FixedPoint low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
-  for (std::size_t i = 0; i < count; i++) {
-    FixedPoint fixed;
-    if (!mapping.map(polygon[i], &fixed)) {
-      pending_points.resize(first);
-      pending_fixed.resize(first);
-      return false;
-    }
+  bool taken = true;
+  for (std::size_t i = 0; i < count && taken; i++) {
+    FixedPoint fixed{0, 0};
+    taken = mapping.map(polygon[i], &fixed);
     pending_points.push_back(polygon[i]);
     pending_fixed.push_back(fixed);
     low = FixedPoint{std::min(low.x, fixed.x), std::min(low.y, fixed.y)};
@@ -283,7 +280,7 @@ bool CellCanvas::addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::
   // Larger triangles are rasterised with less precision than the model's
   // (seen from about 700 pixels across): they are drawn in the window.
   const std::int32_t LARGEST = 256 * 256;
-  if (high.x - low.x > LARGEST || high.y - low.y > LARGEST) {
+  if (!taken || high.x - low.x > LARGEST || high.y - low.y > LARGEST) {
     pending_points.resize(first);
     pending_fixed.resize(first);
     return false;
@@ -798,8 +795,9 @@ bool CellCanvas::sameShapePlaces() const {
   return true;
 }
 
-// A shape's triangles from its first point, each filled and blended on its
-// own, as the batch hands them to the window.
+// A shape's triangles from its first point, as the batch hands them to the
+// window: filled as one polygon where that gives the same pixels
+// (fillPolygon()), else each filled and blended on its own.
 void CellCanvas::drawShape(const FixedPoint *points, std::size_t count, sf::Color color,
                            const PixelBox &box, const PixelBox &clip) {
   PixelBox inside = intersect(box, clip);

@@ -47,6 +47,13 @@ std::size_t circlePoints(float size) {
   return (std::size_t)size;
 }
 
+// A circle's or a triangle's points and radius on the drawing shape (a
+// triangle is a circle of three points, half the size across).
+std::size_t roundPoints(ShapeType type, float size) {
+  return type == CIRCLE ? circlePoints(size) : 3;
+}
+float roundRadius(ShapeType type, float size) { return type == CIRCLE ? size : size / 2; }
+
 }  // namespace
 
 struct Shape::Outline {
@@ -118,9 +125,9 @@ void Shape::draw(Vector world_pos) {
     // shape's own transform moves them.
     if (!p_outline || p_outline->type != type || !(p_outline->size == s)) {
       sf::CircleShape &shape = drawingShape();
-      std::size_t count = type == CIRCLE ? circlePoints(s) : 3;
+      std::size_t count = roundPoints(type, s);
       shape.setPointCount(count);
-      shape.setRadius(type == CIRCLE ? s : s / 2);
+      shape.setRadius(roundRadius(type, s));
       auto outline = std::make_shared<Outline>();
       outline->type = type;
       outline->size = s;
@@ -147,11 +154,12 @@ void Shape::draw(Vector world_pos) {
   // does not depend on what was drawn before them.
   switch (type) {
     case CIRCLE:
+    case TRIANGLE:
       // Each setter recomputes every point: only what changes is set.
-      if (shape.getPointCount() != circlePoints(s))
-        shape.setPointCount(circlePoints(s));
-      if (shape.getRadius() != s)
-        shape.setRadius(s);
+      if (shape.getPointCount() != roundPoints(type, s))
+        shape.setPointCount(roundPoints(type, s));
+      if (shape.getRadius() != roundRadius(type, s))
+        shape.setRadius(roundRadius(type, s));
       shape.setRotation(0);
       shape.setPosition(p.getX() - s / 2, p.getY() - s / 2);
       break;
@@ -167,12 +175,6 @@ void Shape::draw(Vector world_pos) {
       shape.setPosition(p.getX() + s / 2, p.getY() - s / 1.75f);
       break;
     }
-    case TRIANGLE:
-      shape.setPointCount(3);
-      shape.setRadius(s / 2);
-      shape.setRotation(0);
-      shape.setPosition(p.getX() - s / 2, p.getY() - s / 2);
-      break;
     default:  // No type: drawn as the last draw left the shape.
       break;
   }
