@@ -267,15 +267,15 @@ bool CellCanvas::addPolygon(const sf::Vector2f *polygon, std::size_t count, sf::
   if (pending_shapes.empty() && (!fits(window) || !shapesFillAsWindow(window)))
     return false;
   std::size_t first = pending_points.size();
+  pending_points.insert(pending_points.end(), polygon, polygon + count);
+  pending_fixed.resize(first + count);
+  FixedPoint *p_fixed = &pending_fixed[first];
   FixedPoint low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
   bool taken = true;
   for (std::size_t i = 0; i < count && taken; i++) {
-    FixedPoint fixed{0, 0};
-    taken = mapping.map(polygon[i], &fixed);
-    pending_points.push_back(polygon[i]);
-    pending_fixed.push_back(fixed);
-    low = FixedPoint{std::min(low.x, fixed.x), std::min(low.y, fixed.y)};
-    high = FixedPoint{std::max(high.x, fixed.x), std::max(high.y, fixed.y)};
+    taken = mapping.map(polygon[i], &p_fixed[i]);
+    low = FixedPoint{std::min(low.x, p_fixed[i].x), std::min(low.y, p_fixed[i].y)};
+    high = FixedPoint{std::max(high.x, p_fixed[i].x), std::max(high.y, p_fixed[i].y)};
   }
   // Larger triangles are rasterised with less precision than the model's
   // (seen from about 700 pixels across): they are drawn in the window.

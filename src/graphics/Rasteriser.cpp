@@ -137,13 +137,18 @@ void fillInside(std::uint8_t *pixels, int width, const PixelBox &box, Edge (&edg
   if (narrow) {
     const __m128i minus_one = _mm_set1_epi32(-1);
     alignas(16) std::int32_t last[4];
+    __m128i row[N], step[N], down[N];
+    for (int e = 0; e < N; e++) {
+      std::int32_t at = (std::int32_t)(edges[e].at - 1), across = (std::int32_t)edges[e].across;
+      row[e] = _mm_setr_epi32(at, at + across, at + 2 * across, at + 3 * across);  // Inside: >= 0.
+      step[e] = _mm_set1_epi32(4 * across);
+      down[e] = _mm_set1_epi32((std::int32_t)edges[e].down);
+    }
     for (int y = box.top; y < box.bottom; y++) {
-      __m128i w[N], step[N];
+      __m128i w[N];
       for (int e = 0; e < N; e++) {
-        std::int32_t at = (std::int32_t)(edges[e].at - 1), across = (std::int32_t)edges[e].across;
-        w[e] = _mm_setr_epi32(at, at + across, at + 2 * across, at + 3 * across);  // Inside: >= 0.
-        step[e] = _mm_set1_epi32(4 * across);
-        edges[e].at += edges[e].down;
+        w[e] = row[e];
+        row[e] = _mm_add_epi32(row[e], down[e]);
       }
       std::uint8_t *p = pixels + ((std::size_t)y * (std::size_t)width + (std::size_t)box.left) * 4;
       for (int k = 0; k < span; k += 4, p += 16) {
@@ -244,27 +249,41 @@ void fillTriangle(std::uint8_t *pixels, int width, const PixelBox &clip, FixedPo
 // one, the line running opposite ways in the two), a centre on its boundary
 // by the one triangle with that edge, by the same rule. So the polygon is
 // filled as one, each pixel tested against its edges.
+//
+// Strictly convex is tested in one walk round: every turn is strictly the
+// same way, and the edges' direction goes round once (a closed path turning
+// always the same way goes round a whole number of times; twice round, as a
+// five-pointed star, its edges run right then left four times, not twice).
 bool fillPolygon(std::uint8_t *pixels, int width, const PixelBox &clip, const FixedPoint *corners,
                  std::size_t count, const Texel &colour, unsigned alpha) {
   const std::size_t MOST = 10;
   if (count < 3 || count > MOST)
     return false;
   int n = (int)count;
-  int sign = 0;
+  int sign = 0, first_way = 0, last_way = 0, way_changes = 0;
   for (int i = 0; i < n; i++) {
-    if (((corners[i].x - 128) & 255) == 0 && ((corners[i].y - 128) & 255) == 0)
+    FixedPoint a = corners[i], b = corners[i + 1 < n ? i + 1 : i + 1 - n],
+               c = corners[i + 2 < n ? i + 2 : i + 2 - n];
+    if (((a.x - 128) & 255) == 0 && ((a.y - 128) & 255) == 0)
       return false;  // On a pixel centre.
-    FixedPoint a = corners[i], b = corners[(i + 1) % n];
-    for (int j = 0; j < n; j++) {
-      if (j == i || j == (i + 1) % n)
-        continue;
-      std::int64_t side = orient(a, b, corners[j]);
-      int s = side > 0 ? 1 : side < 0 ? -1 : 0;
-      if (s == 0 || (sign != 0 && s != sign))
-        return false;
-      sign = s;
-    }
+    std::int64_t turn = orient(a, b, c);
+    int s = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+    if (s == 0 || (sign != 0 && s != sign))
+      return false;
+    sign = s;
+    int way = b.x > a.x ? 1 : b.x < a.x ? -1 : 0;
+    if (way == 0)
+      continue;
+    if (first_way == 0)
+      first_way = way;
+    else if (way != last_way)
+      way_changes++;
+    last_way = way;
   }
+  if (last_way != first_way)
+    way_changes++;  // Round from the last edge to the first.
+  if (way_changes != 2)
+    return false;
   FixedPoint ordered[MOST];
   for (int i = 0; i < n; i++)
     ordered[i] = sign > 0 ? corners[i] : corners[n - 1 - i];

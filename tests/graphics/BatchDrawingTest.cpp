@@ -994,7 +994,15 @@ TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherShapesAreFilledInMemoryOrDrawnI
           corners[1].x += (float)(std::rand() % 400) - 200;
         if (seed == 5 && std::rand() % 8 == 0)  // Far out: drawn in the window.
           corners[1].x = std::rand() % 2 ? -1500.0f : width + 1500.0f;
-        display().drawPolygon(corners, (std::size_t)(3 + std::rand() % 3), colour);
+        std::size_t count = (std::size_t)(3 + std::rand() % 3);
+        if (n % 6 == 0) {  // A five-pointed star: it turns one way, twice round.
+          float radius = 4 + (float)(n % 9);
+          for (int k = 0; k < 5; k++)
+            corners[k] = sf::Vector2f(px + radius * std::sin((float)k * 4 * 3.14159265f / 5),
+                                      py - radius * std::cos((float)k * 4 * 3.14159265f / 5));
+          count = 5;
+        }
+        display().drawPolygon(corners, count, colour);
       } else {
         sf::ConvexShape shape(4);
         shape.setPoint(0, sf::Vector2f(0, 0));
