@@ -149,10 +149,12 @@ void BM_DrawParticles(benchmark::State &state) {
 // What the goal counts: a step (the particles drift) and then the frame drawn
 // and shown, with every particle somewhere new. Retained (batch:2) runs with
 // the shapes filled in memory (composed:1, the default) and with them drawn
-// in the window as the batch draws them (composed:0, the old way).
+// in the window as the batch draws them (composed:0, the old way); filled in
+// memory on two threads (helper:1, the default) or on one (helper:0).
 void BM_StepAndDrawParticles(benchmark::State &state) {
   ov::CanvasWays ways;
   ways.compose_shapes = state.range(2) != 0;
+  ways.helper_thread = state.range(3) != 0;
   ov::CellCanvas::setWays(ways);
   if (!startEngine(false, state.range(1))) {
     stopEngine();
@@ -189,11 +191,12 @@ int main(int argc, char **argv) {
         ->ArgsProduct({{0, 1000, 10000}, {2, 1, 0}})
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_StepAndDrawParticles", BM_StepAndDrawParticles)
-        ->ArgNames({"particles", "batch", "composed"})
-        ->Args({10000, 2, 1})
-        ->Args({10000, 2, 0})
-        ->Args({10000, 1, 0})
-        ->Args({10000, 0, 0})
+        ->ArgNames({"particles", "batch", "composed", "helper"})
+        ->Args({10000, 2, 1, 1})
+        ->Args({10000, 2, 1, 0})
+        ->Args({10000, 2, 0, 1})
+        ->Args({10000, 1, 0, 1})
+        ->Args({10000, 0, 0, 1})
         ->Iterations(100)
         ->Unit(benchmark::kMillisecond);
   } else {

@@ -1,12 +1,14 @@
 #include "graphics/CellCanvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
 
 #include "graphics/GlCalls.h"
+#include "graphics/HelperThread.h"
 
 namespace ov {
 
@@ -723,13 +725,19 @@ const std::vector<PixelBox> &CellCanvas::pendingBounds() {
   return pending_bounds;
 }
 
+// The pieces of a line or block character, in pixels from its first one.
+const std::vector<LinePiece> &CellCanvas::linesOf(const CanvasCell &cell) {
+  int x = firstCentreFrom(cell.glyph_box.left), y = firstCentreFrom(cell.glyph_box.top);
+  int w = firstCentreFrom(cell.glyph_box.right) - x, h = firstCentreFrom(cell.glyph_box.bottom) - y;
+  return batch.linePieces(cell.code, w, h);
+}
+
 // The pieces of a line or block character, solid or blended over the cell.
 void CellCanvas::drawLines(const CanvasCell &cell, const PixelBox &clip) {
   int x = firstCentreFrom(cell.glyph_box.left), y = firstCentreFrom(cell.glyph_box.top);
-  int w = firstCentreFrom(cell.glyph_box.right) - x, h = firstCentreFrom(cell.glyph_box.bottom) - y;
   const Texel c = texel(cell.color);
   PixelBox inside = intersect(glyphBox(cell), clip);
-  for (const LinePiece &piece : batch.linePieces(cell.code, w, h)) {
+  for (const LinePiece &piece : linesOf(cell)) {
     PixelBox box = intersect(
         PixelBox{x + piece.left, y + piece.top, x + piece.right, y + piece.bottom}, inside);
     if (piece.alpha == 255) {
@@ -860,11 +868,36 @@ void CellCanvas::sortIntoBands() {
 // Shapes are small and anywhere, each touching a few rows: drawn one after the
 // other over the whole picture, nearly every row they touch would come from
 // main memory. Band by band, the rows drawn on stay in the cache; within a
-// band, cells and shapes keep their order.
+// band, cells and shapes keep their order. Bands share no pixel, so a large
+// part is composed on two threads, each taking the next band left.
 void CellCanvas::composeInBands(const PixelBox &clip) {
   if (band_cells.size() != (std::size_t)(height + SHAPE_BAND - 1) / SHAPE_BAND)
     return;  // Not sorted (present() sorts them first).
-  for (int band = clip.top / SHAPE_BAND; band * SHAPE_BAND < clip.bottom; band++) {
+  int first = clip.top / SHAPE_BAND, past = (clip.bottom + SHAPE_BAND - 1) / SHAPE_BAND;
+  HelperThread *p_helper = helperFor(past - first);
+  if (!p_helper) {
+    std::atomic<int> next{first};
+    composeBands(clip, next, past);
+    return;
+  }
+  // The glyph and line caches fill as they are first read: filled now, both
+  // threads only read them.
+  for (const CanvasCell &cell : pending)
+    if (isLineGlyph(cell.code))
+      linesOf(cell);
+    else
+      stamp(cell.code);
+  std::atomic<int> next{first};
+  p_helper->start([this, clip, past, &next] { composeBands(clip, next, past); });
+  if (ways().helper_waited)
+    p_helper->awaitBegun();
+  composeBands(clip, next, past);
+  p_helper->finish();
+}
+
+// Composes band after band, each taken from next, up to past.
+void CellCanvas::composeBands(const PixelBox &clip, std::atomic<int> &next, int past) {
+  for (int band = next++; band < past; band = next++) {
     PixelBox part = intersect(
         clip, PixelBox{clip.left, band * SHAPE_BAND, clip.right, (band + 1) * SHAPE_BAND});
     fill(pixels, width, part, texel(shown_clear));
@@ -880,6 +913,17 @@ void CellCanvas::composeInBands(const PixelBox &clip) {
         drawCell(pending[cells[c++]], part);
     }
   }
+}
+
+// The helper thread, for a part of so many bands: none when one thread is as
+// quick (a handover costs some tens of microseconds) or there is no thread.
+HelperThread *CellCanvas::helperFor(int bands) {
+  const int FEWEST_BANDS = 4;
+  if (!ways().helper_thread || bands < FEWEST_BANDS)
+    return nullptr;
+  if (!p_helper_thread)
+    p_helper_thread.reset(new HelperThread);
+  return p_helper_thread->running() ? p_helper_thread.get() : nullptr;
 }
 
 // An opaque colour as the picture keeps it in memory.

@@ -2,6 +2,7 @@
 #define OV_CELL_CANVAS_H
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 namespace ov {
 
 class FontCoverage;
+class HelperThread;
 
 // One cell as the display draws it: a background, then a glyph or lines.
 typedef CellDraw CanvasCell;
@@ -46,6 +48,11 @@ struct CanvasWays {
   // A convex shape is filled as one polygon rather than triangle by triangle
   // (the same pixels: see fillPolygon()).
   bool polygons_whole = true;
+  // A large part of a frame with shapes is composed on two threads.
+  bool helper_thread = true;
+  // For tests: the helper is waited for until it has begun, so that it
+  // surely composes some of the bands.
+  bool helper_waited = false;
 };
 
 // A filled shape among the cells of a frame.
@@ -181,6 +188,7 @@ class CellCanvas {
   PixelBox rectangleBox(const CanvasCell &cell) const;
   PixelBox glyphBox(const CanvasCell &cell) const;
   void drawLines(const CanvasCell &cell, const PixelBox &clip);
+  const std::vector<LinePiece> &linesOf(const CanvasCell &cell);
   PixelBox bounds(const CanvasCell &cell);
   template <typename Mark>
   void matchInOrder(Mark &mark) const;
@@ -191,6 +199,8 @@ class CellCanvas {
   void compose(const PixelBox &clip);
   void sortIntoBands();
   void composeInBands(const PixelBox &clip);
+  void composeBands(const PixelBox &clip, std::atomic<int> &next, int past);
+  HelperThread *helperFor(int bands);
   void drawShape(const FixedPoint *points, std::size_t count, sf::Color color, const PixelBox &box,
                  const PixelBox &clip);
   void drawCell(const CanvasCell &cell, const PixelBox &clip);
@@ -240,7 +250,8 @@ class CellCanvas {
   };
   std::vector<std::vector<std::uint32_t>> band_cells;
   std::vector<std::vector<BandShape>> band_shapes;
-  std::vector<CanvasCell> shown;  // The cells of the picture the canvas holds.
+  std::unique_ptr<HelperThread> p_helper_thread;  // Made at the first large part with shapes.
+  std::vector<CanvasCell> shown;                  // The cells of the picture the canvas holds.
   std::vector<CanvasShape> shown_shapes;
   std::vector<FixedPoint> shown_fixed;
   sf::Color shown_clear;

@@ -812,10 +812,11 @@ class RetainedDrawing : public ::testing::TestWithParam<Window> {
   // was composed in memory.
   void expectTheSameFramesAsThePlainWay(const std::vector<std::function<void()>> &frames,
                                         const ov::CanvasWays &plain,
-                                        std::vector<bool> *p_composed = nullptr) {
+                                        std::vector<bool> *p_composed = nullptr,
+                                        const ov::CanvasWays &fast = ov::CanvasWays()) {
     std::vector<sf::Image> plain_frames;
     for (bool defaults : {false, true}) {
-      ov::CellCanvas::setWays(defaults ? ov::CanvasWays() : plain);
+      ov::CellCanvas::setWays(defaults ? fast : plain);
       ASSERT_NO_FATAL_FAILURE(start(RETAINED_EXACT));
       for (size_t i = 0; i < frames.size(); i++) {
         SCOPED_TRACE("frame " + std::to_string(i));
@@ -950,7 +951,8 @@ float nearAHalfStep(float v, int seed) {
 // window), then a frame as the one before, one with a single shape moved, one
 // with cells off whole pixels, one with a view of the window's own and, after
 // the window was handed out for that, one more. Every frame shows the very
-// same pixels as when the shapes are drawn in the window by the batch.
+// same pixels as when the shapes are drawn in the window by the batch, with
+// the bands of each frame in memory composed on two threads.
 TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherShapesAreFilledInMemoryOrDrawnInTheWindow) {
   auto shapesAmongCells = [](unsigned seed, int moved) {
     std::srand(seed);
@@ -1038,8 +1040,10 @@ TEST_P(RetainedDrawing, ShowsTheSameFramesWhetherShapesAreFilledInMemoryOrDrawnI
   frames.push_back([=] { shapesAmongCells(10, -1); });
   ov::CanvasWays in_the_window;
   in_the_window.compose_shapes = false;
+  ov::CanvasWays on_two_threads;  // The helper surely composes some bands of each frame.
+  on_two_threads.helper_waited = true;
   std::vector<bool> composed;
-  expectTheSameFramesAsThePlainWay(frames, in_the_window, &composed);
+  expectTheSameFramesAsThePlainWay(frames, in_the_window, &composed, on_two_threads);
   ASSERT_EQ(composed.size(), frames.size());
   if (GetParam().whole_pixels) {  // Else its cells never compose.
     for (size_t i : {0, 1, 2, 3, 5, 7, 11})
