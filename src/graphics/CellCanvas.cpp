@@ -66,11 +66,6 @@ void fill(std::vector<std::uint8_t> &pixels, int width, const PixelBox &box, con
     std::memcpy(first + (std::size_t)(y - box.top) * (std::size_t)width * 4, first, row_bytes);
 }
 
-PixelBox intersect(const PixelBox &a, const PixelBox &b) {
-  return PixelBox{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                  std::min(a.bottom, b.bottom)};
-}
-
 CanvasWays &ways() {
   static CanvasWays chosen;
   return chosen;
@@ -133,11 +128,7 @@ void CellCanvas::reset(const sf::Font *p_new_font, unsigned int new_character_si
   framebuffer = 0;  // Made in a window that is gone, if any (see release).
   framebuffer_texture = 0;
   framebuffer_failed = false;
-  pending.clear();
-  pending_shapes.clear();
-  pending_points.clear();
-  pending_fixed.clear();
-  pending_composable = true;
+  clearPending();
   mapping = WindowMapping(width, height);
   shape_probe = -1;
   recalled.clear();
@@ -408,14 +399,19 @@ PixelBox CellCanvas::glyphBox(const CanvasCell &cell) const {
 
 // The frame being drawn is dropped: nothing pending, nothing made for it.
 void CellCanvas::forgetPending() {
+  clearPending();
+  composed_pixels = 0;
+  redrawn_pixels = 0;
+}
+
+// No cell or shape asked for yet: the start of a frame.
+void CellCanvas::clearPending() {
   pending.clear();
   pending_shapes.clear();
   pending_points.clear();
   pending_fixed.clear();
   pending_bounds.clear();
   pending_composable = true;
-  composed_pixels = 0;
-  redrawn_pixels = 0;
 }
 
 void CellCanvas::abandonFrame() {
@@ -874,25 +870,23 @@ void CellCanvas::composeInBands(const PixelBox &clip) {
   if (band_cells.size() != (std::size_t)(height + SHAPE_BAND - 1) / SHAPE_BAND)
     return;  // Not sorted (present() sorts them first).
   int first = clip.top / SHAPE_BAND, past = (clip.bottom + SHAPE_BAND - 1) / SHAPE_BAND;
-  HelperThread *p_helper = helperFor(past - first);
-  if (!p_helper) {
-    std::atomic<int> next{first};
-    composeBands(clip, next, past);
-    return;
-  }
-  // The glyph and line caches fill as they are first read: filled now, both
-  // threads only read them.
-  for (const CanvasCell &cell : pending)
-    if (isLineGlyph(cell.code))
-      linesOf(cell);
-    else
-      stamp(cell.code);
   std::atomic<int> next{first};
-  p_helper->start([this, clip, past, &next] { composeBands(clip, next, past); });
-  if (ways().helper_waited)
-    p_helper->awaitBegun();
+  HelperThread *p_helper = helperFor(past - first);
+  if (p_helper) {
+    // The glyph and line caches fill as they are first read: filled now, both
+    // threads only read them.
+    for (const CanvasCell &cell : pending)
+      if (isLineGlyph(cell.code))
+        linesOf(cell);
+      else
+        stamp(cell.code);
+    p_helper->start([this, clip, past, &next] { composeBands(clip, next, past); });
+    if (ways().helper_waited)
+      p_helper->awaitBegun();
+  }
   composeBands(clip, next, past);
-  p_helper->finish();
+  if (p_helper)
+    p_helper->finish();
 }
 
 // Composes band after band, each taken from next, up to past.
@@ -1125,14 +1119,9 @@ int CellCanvas::present(sf::RenderWindow &window, sf::Color clear_color) {
     redraw(changed);
   }
   shown.swap(pending);
-  pending.clear();
   shown_shapes.swap(pending_shapes);
-  pending_shapes.clear();
   shown_fixed.swap(pending_fixed);
-  pending_fixed.clear();
-  pending_points.clear();
-  pending_bounds.clear();
-  pending_composable = true;
+  clearPending();
   picture_valid = true;
   picture_composed = composing;
 

@@ -175,6 +175,7 @@ class CellCanvas {
 
  private:
   void forgetPending();
+  void clearPending();
   Texel texel(sf::Color color) const;
   bool framebufferOver(sf::RenderWindow &window, const sf::Texture &texture);
   bool copyWindowTopRowFirst(sf::RenderWindow &window, const sf::Texture &texture);

@@ -212,9 +212,7 @@ PixelBox cornersBox(const FixedPoint *corners, int n, const PixelBox &clip) {
     low = FixedPoint{std::min(low.x, corners[i].x), std::min(low.y, corners[i].y)};
     high = FixedPoint{std::max(high.x, corners[i].x), std::max(high.y, corners[i].y)};
   }
-  PixelBox box = centresWithin(low, high);
-  return PixelBox{std::max(box.left, clip.left), std::max(box.top, clip.top),
-                  std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
+  return intersect(centresWithin(low, high), clip);
 }
 
 // The corners' edges in order, positive inside for corners going round with

@@ -1,6 +1,7 @@
 #ifndef OV_RASTERISER_H
 #define OV_RASTERISER_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,6 +14,11 @@ struct PixelBox {
   int left, top, right, bottom;
   bool empty() const { return left >= right || top >= bottom; }
 };
+
+inline PixelBox intersect(const PixelBox &a, const PixelBox &b) {
+  return PixelBox{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                  std::min(a.bottom, b.bottom)};
+}
 
 // A pixel of a picture in memory, in the order the picture keeps.
 typedef std::array<std::uint8_t, 4> Texel;
